@@ -1,0 +1,132 @@
+#include "presets/UserPresetFormat.h"
+#include "processor/PluginProcessor.h"
+
+#include <algorithm>
+
+// User presets: one text file per preset in the user preset folder, listed in
+// name order after the factory bank in the shared preset index space.
+
+void FmSynthAudioProcessor::loadUserPresets()
+{
+    userPresets.clear();
+
+    const auto folder = getUserPresetsFolder();
+
+    if (! folder.isDirectory())
+        return;
+
+    const auto files = folder.findChildFiles (juce::File::findFiles, false,
+                                              juce::String ("*") + presets::kUserPresetExtension,
+                                              juce::File::FollowSymlinks::yes);
+
+    for (const auto& file : files)
+    {
+        juce::StringArray lines;
+        file.readLines (lines);
+
+        UserPreset preset;
+
+        if (! presets::parseUserPresetLines (lines, preset.values) || preset.values.empty())
+            continue;
+
+        preset.name = file.getFileNameWithoutExtension();
+        preset.file = file;
+        userPresets.push_back (std::move (preset));
+    }
+
+    std::sort (userPresets.begin(), userPresets.end(),
+               [] (const UserPreset& a, const UserPreset& b)
+               { return a.name.compareIgnoreCase (b.name) < 0; });
+}
+
+juce::String FmSynthAudioProcessor::sanitiseUserPresetName (const juce::String& name)
+{
+    static const juce::String forbidden ("\\/:*?\"<>|");
+
+    juce::String clean;
+
+    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        clean += (c < 32 || forbidden.containsChar (c)) ? juce::juce_wchar ('_') : c;
+    }
+
+    clean = clean.trim();
+
+    if (clean.length() > 64)
+        clean = clean.substring (0, 64).trim();
+
+    if (clean.isEmpty())
+        clean = "Untitled";
+
+    return clean;
+}
+
+juce::File FmSynthAudioProcessor::getUserPresetFileForName (const juce::String& name)
+{
+    return getUserPresetsFolder().getChildFile (sanitiseUserPresetName (name)
+                                                + presets::kUserPresetExtension);
+}
+
+bool FmSynthAudioProcessor::saveUserPreset (const juce::String& name)
+{
+    const auto clean = sanitiseUserPresetName (name);
+    const auto file = getUserPresetFileForName (clean);
+
+    juce::String text;
+    text << presets::kUserPresetHeader << "\n";
+
+    for (auto* p : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            text << ranged->paramID << "="
+                 << presets::formatPresetValue (ranged->convertFrom0to1 (ranged->getValue()))
+                 << "\n";
+
+    if (! file.getParentDirectory().createDirectory())
+        return false;
+
+    if (! file.replaceWithText (text, false, false, "\r\n"))
+        return false;
+
+    loadUserPresets();
+
+    for (size_t i = 0; i < userPresets.size(); ++i)
+    {
+        if (userPresets[i].file == file)
+        {
+            currentPresetIndex = kNumFactoryPresets + (int) i;
+            break;
+        }
+    }
+
+    takePresetSnapshot();
+    return true;
+}
+
+bool FmSynthAudioProcessor::deleteUserPreset (int index)
+{
+    const int position = index - kNumFactoryPresets;
+
+    if (index < kNumFactoryPresets || position >= (int) userPresets.size())
+        return false;
+
+    const auto file = userPresets[(size_t) position].file;
+    const auto favouriteId = "user:" + userPresets[(size_t) position].name;
+    const bool wasFavourite =
+        std::find (favoriteIds.begin(), favoriteIds.end(), favouriteId) != favoriteIds.end();
+
+    if (file.exists() && ! file.deleteFile())
+        return false;
+
+    loadUserPresets();
+
+    if (currentPresetIndex == index)
+        currentPresetIndex = -1;
+    else if (currentPresetIndex > index)
+        --currentPresetIndex;
+
+    if (wasFavourite)
+        saveFavorites();
+
+    return true;
+}

@@ -1,0 +1,180 @@
+#include "processor/FmVoice.h"
+
+#include "engine/Macros.h"
+#include "processor/ParameterTable.h"
+
+namespace
+{
+std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& apvts, const juce::String& id)
+{
+    auto* p = apvts.getRawParameterValue (id);
+    jassert (p != nullptr);
+    return p;
+}
+
+float read (const std::atomic<float>* p)
+{
+    return p->load (std::memory_order_relaxed);
+}
+} // namespace
+
+FmVoice::FmVoice (juce::AudioProcessorValueTreeState& state, const std::atomic<float>& bend,
+                  const std::atomic<float>& modWheel)
+    : apvts (state)
+    , pitchBendAmount (bend)
+    , modWheelAmount (modWheel)
+{
+    algorithm = rawValue (apvts, "algorithm");
+
+    for (int k = 0; k < 4; ++k)
+    {
+        auto& o = ops[(size_t) k];
+        o.wave = rawValue (apvts, params::opParamId (k, "wave"));
+        o.coarse = rawValue (apvts, params::opParamId (k, "coarse"));
+        o.fine = rawValue (apvts, params::opParamId (k, "fine"));
+        o.level = rawValue (apvts, params::opParamId (k, "level"));
+        o.attack = rawValue (apvts, params::opParamId (k, "attack"));
+        o.decay = rawValue (apvts, params::opParamId (k, "decay"));
+        o.sustain = rawValue (apvts, params::opParamId (k, "sustain"));
+        o.release = rawValue (apvts, params::opParamId (k, "release"));
+    }
+
+    pitchAttack = rawValue (apvts, "pitch_attack");
+    pitchDecay = rawValue (apvts, "pitch_decay");
+    pitchSustain = rawValue (apvts, "pitch_sustain");
+    pitchRelease = rawValue (apvts, "pitch_release");
+    pitchDepth = rawValue (apvts, "pitch_depth");
+    lfoRate = rawValue (apvts, "lfo_rate");
+    lfoWave = rawValue (apvts, "lfo_wave");
+    lfoPitch = rawValue (apvts, "lfo_pitch");
+    lfoLevel = rawValue (apvts, "lfo_level");
+    macroBrightness = rawValue (apvts, "macro_brightness");
+    macroMovement = rawValue (apvts, "macro_movement");
+    macroBody = rawValue (apvts, "macro_body");
+    macroSpace = rawValue (apvts, "macro_space");
+    bendRange = rawValue (apvts, "bend_range");
+}
+
+FmVoice::~FmVoice() = default;
+
+bool FmVoice::canPlaySound (juce::SynthesiserSound*)
+{
+    return true;
+}
+
+void FmVoice::updateParamsFromApvts()
+{
+    fm::VoiceParams p;
+    p.algorithm = (int) read (algorithm);
+
+    for (size_t k = 0; k < 4; ++k)
+    {
+        const auto& o = ops[k];
+        auto& op = p.ops[k];
+        op.wave = (int) read (o.wave);
+        op.coarse = read (o.coarse);
+        op.fine = read (o.fine);
+        op.level = read (o.level);
+        op.attack = read (o.attack);
+        op.decay = read (o.decay);
+        op.sustain = read (o.sustain);
+        op.release = read (o.release);
+    }
+
+    p.pitchAttack = read (pitchAttack);
+    p.pitchDecay = read (pitchDecay);
+    p.pitchSustain = read (pitchSustain);
+    p.pitchRelease = read (pitchRelease);
+    p.pitchDepth = read (pitchDepth);
+    p.lfoRate = read (lfoRate);
+    p.lfoWave = (int) read (lfoWave);
+    p.lfoPitch = read (lfoPitch);
+    p.lfoLevel = read (lfoLevel);
+
+    macros::MacroValues m;
+    m.brightness = read (macroBrightness);
+    m.movement = read (macroMovement);
+    m.body = read (macroBody);
+    m.space = read (macroSpace);
+    macros::applyVoiceMacros (p, m);
+
+    voice.params = p;
+
+    for (size_t k = 0; k < 4; ++k)
+    {
+        auto& env = voice.opEnvelopes[k];
+        env.attack = p.ops[k].attack;
+        env.decay = p.ops[k].decay;
+        env.sustain = p.ops[k].sustain;
+        env.release = p.ops[k].release;
+    }
+
+    voice.pitchEnvelope.attack = p.pitchAttack;
+    voice.pitchEnvelope.decay = p.pitchDecay;
+    voice.pitchEnvelope.sustain = p.pitchSustain;
+    voice.pitchEnvelope.release = p.pitchRelease;
+}
+
+void FmVoice::updateWheelTargets()
+{
+    voice.bendTargetSemis = pitchBendAmount.load() * read (bendRange);
+    voice.modDepthTarget = juce::jlimit (0.0f, 1.0f, modWheelAmount.load());
+}
+
+void FmVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int)
+{
+    updateParamsFromApvts();
+
+    const double rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
+    voice.prepare (rate);
+
+    updateWheelTargets();
+    voice.noteOn (midiNoteNumber, velocity);
+}
+
+void FmVoice::stopNote (float, bool allowTailOff)
+{
+    voice.noteOff();
+
+    // Without tail-off the slot is freed at once; the engine voice keeps
+    // rendering its releases until it ends or the slot gets a new note.
+    if (! allowTailOff)
+        clearCurrentNote();
+}
+
+void FmVoice::pitchWheelMoved (int) {}
+
+void FmVoice::controllerMoved (int, int) {}
+
+void FmVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
+{
+    updateParamsFromApvts();
+    updateWheelTargets();
+
+    if (! voice.isActive())
+    {
+        clearCurrentNote();
+        return;
+    }
+
+    const int numChannels = outputBuffer.getNumChannels();
+    int done = 0;
+
+    while (done < numSamples)
+    {
+        const int wanted = juce::jmin (kChunkSize, numSamples - done);
+        const int produced = voice.renderBlock (scratch.data(), wanted);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            juce::FloatVectorOperations::add (outputBuffer.getWritePointer (ch, startSample + done),
+                                              scratch.data(), produced);
+
+        done += produced;
+
+        if (! voice.isActive())
+        {
+            clearCurrentNote();
+            return;
+        }
+    }
+}

@@ -1,0 +1,13 @@
+#include "processor/PluginProcessor.h"
+
+// The plug-in factory and the editor hook.
+
+juce::AudioProcessorEditor* FmSynthAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new FmSynthAudioProcessor();
+}

@@ -1,0 +1,198 @@
+#include "presets/UserPresetFormat.h"
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+TEST (UserPresets, SanitisingNames)
+{
+    const struct
+    {
+        juce::String in, out;
+    } cases[] = {
+        { "  My:Pad?  ", "My_Pad_" },
+        { "a/b", "a_b" },
+        { "\\:*?\"<>|", "_________" },
+        { "tab\there", "tab_here" },
+        { "   ", "Untitled" },
+        { "", "Untitled" },
+        { juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f Pad")),
+          juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f Pad")) },
+        { juce::String::repeatedString ("a", 63) + " bcdefg", juce::String::repeatedString ("a", 63) },
+        { juce::String::repeatedString ("x", 70), juce::String::repeatedString ("x", 64) },
+        { "../../etc/passwd", ".._.._etc_passwd" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (FmSynthAudioProcessor::sanitiseUserPresetName (c.in), c.out) << c.in;
+}
+
+TEST (UserPresets, ReaderIsLenientAboutLinesButStrictAboutTheHeader)
+{
+    const struct
+    {
+        const char* text;
+        bool accepted;
+        presets::ParameterValues values;
+    } cases[] = {
+        { "  VelmoraPreset 1  \nop1_level=0.5\n", true, { { "op1_level", 0.5f } } },
+        { "VelmoraPreset 2\nop1_level=0.5\n", false, {} },
+        { "velmorapreset 1\nop1_level=0.5\n", false, {} },
+        { "", false, {} },
+        { "VelmoraPreset 1\n# comment\n\n=5\nop1_level=\n op1_level = 0.5 \nop1_level=abc\n", true,
+          { { "op1_level", 0.5f }, { "op1_level", 0.0f } } },
+        { "VelmoraPreset 1\r\nunknown_id=3\r\nmaster=0.25x\r\n", true,
+          { { "unknown_id", 3.0f }, { "master", 0.25f } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        presets::ParameterValues values;
+        juce::StringArray lines;
+        lines.addLines (c.text);
+        EXPECT_EQ (presets::parseUserPresetLines (lines, values), c.accepted) << c.text;
+        EXPECT_EQ (values, c.values) << c.text;
+    }
+}
+
+TEST (UserPresets, ListingSkipsBadFilesAndSortsByName)
+{
+    TempDataFolder folder;
+    folder.writePreset ("b.velmora", "VelmoraPreset 1\nop1_level=0.1\n");
+    folder.writePreset ("A.velmora", "VelmoraPreset 1\nop1_level=0.2\n");
+    folder.writePreset ("c.velmora", "VelmoraPreset 1\nop1_level=0.3\n");
+    folder.writePreset ("header-only.velmora", "VelmoraPreset 1\n");
+    folder.writePreset ("wrong.velmora", "VelmoraPreset 7\nop1_level=0.3\n");
+    folder.writePreset ("notes.txt", "VelmoraPreset 1\nop1_level=0.3\n");
+    folder.presetsFolder().getChildFile ("sub").createDirectory();
+    folder.presetsFolder().getChildFile ("sub/d.velmora").replaceWithText ("VelmoraPreset 1\nop1_level=1\n");
+
+    FmSynthAudioProcessor p;
+    ASSERT_EQ (p.userPresets.size(), 3u);
+    EXPECT_EQ (p.userPresets[0].name, "A");
+    EXPECT_EQ (p.userPresets[1].name, "b");
+    EXPECT_EQ (p.userPresets[2].name, "c");
+    EXPECT_EQ (p.userPresets[1].file, folder.presetsFolder().getChildFile ("b.velmora"));
+    EXPECT_EQ (p.getNumPresets(), 131);
+}
+
+TEST (UserPresets, SaveWritesEveryParameterAndSelectsThePreset)
+{
+    ProcessorHarness h;
+    auto& p = *h.processor;
+    EXPECT_FALSE (h.dataFolder.presetsFolder().exists());
+
+    h.set ("op1_level", 0.35f);
+    h.set ("dly_time", 250.0f);
+    h.set ("algorithm", 4.0f);
+    ASSERT_TRUE (p.saveUserPreset ("Bass 1")) << "creates the folder";
+
+    const auto file = h.dataFolder.presetsFolder().getChildFile ("Bass 1.velmora");
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    const auto text = bytes.toString();
+
+    EXPECT_TRUE (text.startsWith ("VelmoraPreset 1\r\nalgorithm=4\r\nop1_wave=0\r\nop1_coarse=1\r\n"));
+    EXPECT_TRUE (text.contains ("\r\nop1_level=0.349999994\r\n"));
+    EXPECT_TRUE (text.contains ("\r\ndly_time=250\r\n"));
+    EXPECT_TRUE (text.contains ("\r\nbend_range=2\r\n"));
+    EXPECT_TRUE (text.endsWith ("macro_space=0.5\r\n"));
+    EXPECT_EQ (juce::StringArray::fromLines (text.trimEnd()).size(), 61);
+    EXPECT_FALSE (text.contains ("\n\r\n")) << "no blank lines";
+
+    EXPECT_EQ (p.currentPresetIndex, 128);
+    EXPECT_FALSE (p.isCurrentPresetModified());
+
+    // Saving again under the same name overwrites and selects it.
+    h.dataFolder.writePreset ("Alpha.velmora", "VelmoraPreset 1\nop1_level=0.9\n");
+    h.set ("op1_level", 0.5f);
+    ASSERT_TRUE (p.saveUserPreset ("Bass 1"));
+    EXPECT_EQ (p.userPresets.size(), 2u);
+    EXPECT_EQ (p.currentPresetIndex, 129);
+    p.loadPreset (128);
+    EXPECT_FLOAT_EQ (h.get ("op1_level"), 0.9f);
+    p.loadPreset (129);
+    EXPECT_FLOAT_EQ (h.get ("op1_level"), 0.5f);
+}
+
+TEST (UserPresets, FailedWriteKeepsWhatWasThereAndTheState)
+{
+    ProcessorHarness h;
+    auto& p = *h.processor;
+
+    // The target name is taken by a folder with something in it: the write
+    // cannot replace it (this holds for root too).
+    const auto target = h.dataFolder.presetsFolder().getChildFile ("Keep.velmora");
+    ASSERT_TRUE (target.createDirectory());
+    ASSERT_TRUE (target.getChildFile ("inside.txt").replaceWithText ("precious"));
+
+    p.loadPreset (3);
+    h.set ("op1_level", 0.01f);
+
+    EXPECT_FALSE (p.saveUserPreset ("Keep"));
+    EXPECT_EQ (target.getChildFile ("inside.txt").loadFileAsString(), "precious");
+    EXPECT_EQ (p.currentPresetIndex, 3);
+    EXPECT_TRUE (p.isCurrentPresetModified());
+    EXPECT_TRUE (p.userPresets.empty());
+    EXPECT_EQ (h.dataFolder.presetsFolder().findChildFiles (juce::File::findFiles, false).size(), 0)
+        << "no temporary file is left behind";
+}
+
+TEST (UserPresets, ReadOnlyFolderKeepsTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root ignores permission bits; covered by the folder-in-the-way test";
+
+    ProcessorHarness h;
+    auto& p = *h.processor;
+    ASSERT_TRUE (p.saveUserPreset ("Old"));
+    const auto file = h.dataFolder.presetsFolder().getChildFile ("Old.velmora");
+    const auto before = file.loadFileAsString();
+
+    h.dataFolder.presetsFolder().setReadOnly (true, false);
+    h.set ("op1_level", 0.01f);
+    const bool written = p.saveUserPreset ("Old");
+    h.dataFolder.presetsFolder().setReadOnly (false, false);
+
+    EXPECT_FALSE (written);
+    EXPECT_EQ (file.loadFileAsString(), before);
+}
+
+TEST (UserPresets, SaveIntoAFolderThatCannotBeCreatedFails)
+{
+    TempDataFolder folder;
+    folder.get().getChildFile ("User Presets").replaceWithText ("a file, not a folder");
+    FmSynthAudioProcessor p;
+    EXPECT_FALSE (p.saveUserPreset ("X"));
+    EXPECT_EQ (p.currentPresetIndex, -1);
+    EXPECT_TRUE (p.userPresets.empty());
+}
+
+TEST (UserPresets, DeleteAdjustsTheCurrentIndex)
+{
+    const struct
+    {
+        int current, expected;
+    } cases[] = { { 131, 130 }, { 130, -1 }, { 129, 129 }, { 5, 5 } };
+
+    for (const auto& c : cases)
+    {
+        TempDataFolder folder;
+        for (auto name : { "a", "b", "c", "d" })
+            folder.writePreset (juce::String (name) + ".velmora", "VelmoraPreset 1\nop1_level=0.5\n");
+
+        FmSynthAudioProcessor p;
+        ASSERT_EQ (p.userPresets.size(), 4u);
+        p.currentPresetIndex = c.current;
+
+        EXPECT_TRUE (p.deleteUserPreset (130));
+        EXPECT_EQ (p.currentPresetIndex, c.expected) << "current " << c.current;
+        EXPECT_EQ (p.userPresets.size(), 3u);
+        EXPECT_FALSE (folder.presetsFolder().getChildFile ("c.velmora").exists());
+    }
+
+    TempDataFolder folder;
+    FmSynthAudioProcessor p;
+    EXPECT_FALSE (p.deleteUserPreset (128));
+    EXPECT_FALSE (p.deleteUserPreset (12));
+}

@@ -1,0 +1,147 @@
+#include "support/ProcessorHarness.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock blobWith (FmSynthAudioProcessor& p, std::function<void (juce::XmlElement&)> edit)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    edit (*xml);
+    juce::MemoryBlock out;
+    juce::AudioProcessor::copyXmlToBinary (*xml, out);
+    return out;
+}
+} // namespace
+
+TEST (State, RoundTripRestoresEverything)
+{
+    TempDataFolder folder;
+    FmSynthAudioProcessor a;
+    a.loadPreset (20);
+
+    juce::Random rng (7);
+    for (auto* param : a.getParameters())
+        param->setValueNotifyingHost (rng.nextFloat());
+    a.editorScale = 1.3f;
+
+    juce::MemoryBlock blob;
+    a.getStateInformation (blob);
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("FmSynth"));
+    EXPECT_EQ (xml->getIntAttribute ("presetIndex"), 20);
+    EXPECT_EQ (xml->getIntAttribute ("presetBankVersion"), 2);
+    EXPECT_NEAR (xml->getDoubleAttribute ("editorScale"), 1.3, 1e-6);
+
+    FmSynthAudioProcessor b;
+    b.setStateInformation (blob.getData(), (int) blob.getSize());
+
+    for (int i = 0; i < a.getParameters().size(); ++i)
+        EXPECT_EQ (b.getParameters()[i]->getValue(), a.getParameters()[i]->getValue()) << i;
+
+    EXPECT_EQ (b.currentPresetIndex, 20);
+    EXPECT_FLOAT_EQ (b.editorScale.load(), 1.3f);
+    EXPECT_FALSE (b.isCurrentPresetModified()) << "a restored sound is the new reference";
+}
+
+TEST (State, PresetIndexMigrationAndClamps)
+{
+    const struct
+    {
+        int userPresets;
+        int index;         // stored "presetIndex"; INT_MIN = attribute absent
+        int version;       // stored "presetBankVersion"; 0 = attribute absent
+        int expected;
+    } cases[] = {
+        { 2, 65, 0, 129 }, // a version-1 state named the second user preset
+        { 2, 65, 2, 65 },
+        { 2, 63, 0, 63 },
+        { 0, 64, 0, -1 },
+        { 5, 200, 2, -1 },
+        { 5, -7, 2, -1 },
+        { 0, INT_MIN, 0, -1 },
+        { 1, 128, 2, 128 },
+    };
+
+    for (const auto& c : cases)
+    {
+        TempDataFolder folder;
+        for (int i = 0; i < c.userPresets; ++i)
+            folder.writePreset ("U" + juce::String (i) + ".velmora", "VelmoraPreset 1\nop1_level=0.5\n");
+
+        FmSynthAudioProcessor p;
+        const auto blob = blobWith (p, [&] (juce::XmlElement& x)
+        {
+            x.removeAttribute ("presetIndex");
+            x.removeAttribute ("presetBankVersion");
+            if (c.index != INT_MIN)
+                x.setAttribute ("presetIndex", c.index);
+            if (c.version != 0)
+                x.setAttribute ("presetBankVersion", c.version);
+        });
+
+        p.setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_EQ (p.currentPresetIndex, c.expected)
+            << "index " << c.index << " version " << c.version << " users " << c.userPresets;
+    }
+}
+
+TEST (State, EditorScaleIsClamped)
+{
+    const struct
+    {
+        const char* stored; // nullptr = absent
+        float expected;
+    } cases[] = { { "2.0", 1.6f }, { "0.1", 0.6f }, { nullptr, 1.0f }, { "1.25", 1.25f } };
+
+    for (const auto& c : cases)
+    {
+        TempDataFolder folder;
+        FmSynthAudioProcessor p;
+        p.editorScale = 0.9f;
+        const auto blob = blobWith (p, [&] (juce::XmlElement& x)
+        {
+            x.removeAttribute ("editorScale");
+            if (c.stored != nullptr)
+                x.setAttribute ("editorScale", c.stored);
+        });
+        p.setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_FLOAT_EQ (p.editorScale.load(), c.expected) << (c.stored ? c.stored : "absent");
+    }
+}
+
+TEST (State, ForeignBlobsChangeNothing)
+{
+    TempDataFolder folder;
+    FmSynthAudioProcessor p;
+    p.loadPreset (12);
+    p.apvts.getParameter ("op1_level")->setValueNotifyingHost (0.123f);
+    p.editorScale = 1.4f;
+
+    juce::MemoryBlock before;
+    p.getStateInformation (before);
+
+    juce::XmlElement other ("OtherSynth");
+    other.setAttribute ("presetIndex", 3);
+    juce::MemoryBlock foreign;
+    juce::AudioProcessor::copyXmlToBinary (other, foreign);
+    p.setStateInformation (foreign.getData(), (int) foreign.getSize());
+
+    juce::Random rng (99);
+    juce::MemoryBlock noise (777);
+    for (size_t i = 0; i < noise.getSize(); ++i)
+        noise[i] = (char) rng.nextInt (256);
+    p.setStateInformation (noise.getData(), (int) noise.getSize());
+    p.setStateInformation (nullptr, 0);
+
+    juce::MemoryBlock after;
+    p.getStateInformation (after);
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (p.currentPresetIndex, 12);
+    EXPECT_TRUE (p.isCurrentPresetModified());
+}

@@ -1,0 +1,11 @@
+// Entry point of the processor, preset and editor tests: one JUCE GUI
+// initialiser for the whole run, so tests can build processors and editors.
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <gtest/gtest.h>
+
+int main (int argc, char** argv)
+{
+    testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    return RUN_ALL_TESTS();
+}

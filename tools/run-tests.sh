@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: installs what the machine lacks,
+# configures and builds the release preset, runs CTest, and fails when any
+# test fails or any output line reports a JUCE assertion.
+# Usage: tools/run-tests.sh [preset]   (default: release)
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+preset="${1:-release}"
+
+tools/install-deps.sh
+
+jobs="$(nproc)"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$jobs"
+
+log="build/$preset/test-output.log"
+mkdir -p "build/$preset"
+
+set +e
+ctest --preset "$preset" -j "$jobs" --timeout 900 -V >"$log" 2>&1
+status=$?
+set -e
+
+# Show the summary and any failures, keep the full log on disk.
+grep -E "tests passed|tests failed|\*\*\*Failed|\*\*\*Timeout|\*\*\*Exception|Not Run" "$log" || true
+
+if [ $status -ne 0 ]; then
+    echo "Some tests failed; the full output is in $log" >&2
+    grep -n -B2 -A20 -E "\[  FAILED  \]|\*\*\*Failed|\*\*\*Timeout|\*\*\*Exception" "$log" | head -200 >&2 || true
+    exit $status
+fi
+
+if grep -n "JUCE Assertion failure" "$log" >&2; then
+    echo "A JUCE assertion fired during the tests (see above and $log)" >&2
+    exit 1
+fi
+
+echo "All tests passed."
