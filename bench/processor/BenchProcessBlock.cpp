@@ -64,8 +64,8 @@ void BM_ProcessBlock16Voices (benchmark::State& state)
         state.counters["audio_s"] = audioSeconds;
         state.counters["realtime_factor"] =
             benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
-        state.counters["cpu_percent_of_core"] =
-            benchmark::Counter (audioSeconds / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["cpu_percent_of_core"] = benchmark::Counter (
+            audioSeconds / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.SetItemsProcessed ((int64_t) blocks * kBlock);
     }
 

@@ -27,7 +27,7 @@ void FmSynthAudioProcessor::loadFavorites()
 
     const auto file = getFavoritesFile();
 
-    if (! file.existsAsFile())
+    if (!file.existsAsFile())
         return;
 
     juce::StringArray lines;
@@ -40,10 +40,10 @@ void FmSynthAudioProcessor::loadFavorites()
         if (line.isEmpty() || line.startsWithChar ('#'))
             continue;
 
-        if (! line.startsWith (kFactoryPrefix) && ! line.startsWith (kUserPrefix))
+        if (!line.startsWith (kFactoryPrefix) && !line.startsWith (kUserPrefix))
             continue;
 
-        if (! contains (favoriteIds, line))
+        if (!contains (favoriteIds, line))
             favoriteIds.push_back (line);
     }
 }
@@ -67,7 +67,7 @@ void FmSynthAudioProcessor::saveFavorites()
                                 [&] (const UserPreset& p) { return p.name == name; });
         }
 
-        if (keep && ! contains (kept, id))
+        if (keep && !contains (kept, id))
             kept.push_back (id);
     }
 

@@ -38,8 +38,8 @@ juce::String formatPresetValue (float value)
     // Same digits as printf ("%.9g"), but independent of the C locale a host
     // may have set (a ',' decimal point would not read back).
     char text[64];
-    const auto result = std::to_chars (text, text + sizeof (text), (double) value,
-                                       std::chars_format::general, 9);
+    const auto result =
+        std::to_chars (text, text + sizeof (text), (double) value, std::chars_format::general, 9);
     return juce::String (text, (size_t) (result.ptr - text));
 }
 } // namespace presets

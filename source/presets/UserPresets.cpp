@@ -12,7 +12,7 @@ void FmSynthAudioProcessor::loadUserPresets()
 
     const auto folder = getUserPresetsFolder();
 
-    if (! folder.isDirectory())
+    if (!folder.isDirectory())
         return;
 
     const auto files = folder.findChildFiles (juce::File::findFiles, false,
@@ -26,7 +26,7 @@ void FmSynthAudioProcessor::loadUserPresets()
 
         UserPreset preset;
 
-        if (! presets::parseUserPresetLines (lines, preset.values) || preset.values.empty())
+        if (!presets::parseUserPresetLines (lines, preset.values) || preset.values.empty())
             continue;
 
         preset.name = file.getFileNameWithoutExtension();
@@ -45,7 +45,7 @@ juce::String FmSynthAudioProcessor::sanitiseUserPresetName (const juce::String& 
 
     juce::String clean;
 
-    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+    for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)
     {
         const auto c = *p;
         clean += (c < 32 || forbidden.containsChar (c)) ? juce::juce_wchar ('_') : c;
@@ -64,8 +64,8 @@ juce::String FmSynthAudioProcessor::sanitiseUserPresetName (const juce::String& 
 
 juce::File FmSynthAudioProcessor::getUserPresetFileForName (const juce::String& name)
 {
-    return getUserPresetsFolder().getChildFile (sanitiseUserPresetName (name)
-                                                + presets::kUserPresetExtension);
+    return getUserPresetsFolder().getChildFile (sanitiseUserPresetName (name) +
+                                                presets::kUserPresetExtension);
 }
 
 bool FmSynthAudioProcessor::saveUserPreset (const juce::String& name)
@@ -82,10 +82,10 @@ bool FmSynthAudioProcessor::saveUserPreset (const juce::String& name)
                  << presets::formatPresetValue (ranged->convertFrom0to1 (ranged->getValue()))
                  << "\n";
 
-    if (! file.getParentDirectory().createDirectory())
+    if (!file.getParentDirectory().createDirectory())
         return false;
 
-    if (! file.replaceWithText (text, false, false, "\r\n"))
+    if (!file.replaceWithText (text, false, false, "\r\n"))
         return false;
 
     loadUserPresets();
@@ -115,7 +115,7 @@ bool FmSynthAudioProcessor::deleteUserPreset (int index)
     const bool wasFavourite =
         std::find (favoriteIds.begin(), favoriteIds.end(), favouriteId) != favoriteIds.end();
 
-    if (file.exists() && ! file.deleteFile())
+    if (file.exists() && !file.deleteFile())
         return false;
 
     loadUserPresets();

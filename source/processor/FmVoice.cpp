@@ -138,7 +138,7 @@ void FmVoice::stopNote (float, bool allowTailOff)
 
     // Without tail-off the slot is freed at once; the engine voice keeps
     // rendering its releases until it ends or the slot gets a new note.
-    if (! allowTailOff)
+    if (!allowTailOff)
         clearCurrentNote();
 }
 
@@ -146,12 +146,13 @@ void FmVoice::pitchWheelMoved (int) {}
 
 void FmVoice::controllerMoved (int, int) {}
 
-void FmVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
+void FmVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample,
+                               int numSamples)
 {
     updateParamsFromApvts();
     updateWheelTargets();
 
-    if (! voice.isActive())
+    if (!voice.isActive())
     {
         clearCurrentNote();
         return;
@@ -171,7 +172,7 @@ void FmVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int start
 
         done += produced;
 
-        if (! voice.isActive())
+        if (!voice.isActive())
         {
             clearCurrentNote();
             return;

@@ -258,7 +258,7 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
         for (int i = 0; i < n; ++i)
         {
-            if (! std::isfinite (data[i]))
+            if (!std::isfinite (data[i]))
             {
                 buffer.clear();
 

@@ -2,6 +2,7 @@
 
 #include "fx/FxBus.h"
 #include "processor/Biquad.h"
+#include "processor/VelmoraSynthesiser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -100,7 +101,7 @@ public:
     std::atomic<float> modWheelAmount { 0.0f };
 
     float modWheelSmoothed = 0.0f;
-    juce::Synthesiser synth;
+    VelmoraSynthesiser synth;
     std::array<Biquad, 2> outputFilters;
     fx::FxBus fxBus;
     double currentSampleRate = 44100.0;

@@ -24,7 +24,7 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
 {
     auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
+    if (xml == nullptr || !xml->hasTagName (apvts.state.getType()))
         return;
 
     apvts.replaceState (juce::ValueTree::fromXml (*xml));

@@ -12,13 +12,14 @@ TEST (UserPresets, SanitisingNames)
     } cases[] = {
         { "  My:Pad?  ", "My_Pad_" },
         { "a/b", "a_b" },
-        { "\\:*?\"<>|", "_________" },
+        { "\\/:*?\"<>|", "_________" },
         { "tab\there", "tab_here" },
         { "   ", "Untitled" },
         { "", "Untitled" },
         { juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f Pad")),
           juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f Pad")) },
-        { juce::String::repeatedString ("a", 63) + " bcdefg", juce::String::repeatedString ("a", 63) },
+        { juce::String::repeatedString ("a", 63) + " bcdefg",
+          juce::String::repeatedString ("a", 63) },
         { juce::String::repeatedString ("x", 70), juce::String::repeatedString ("x", 64) },
         { "../../etc/passwd", ".._.._etc_passwd" },
     };
@@ -39,9 +40,11 @@ TEST (UserPresets, ReaderIsLenientAboutLinesButStrictAboutTheHeader)
         { "VelmoraPreset 2\nop1_level=0.5\n", false, {} },
         { "velmorapreset 1\nop1_level=0.5\n", false, {} },
         { "", false, {} },
-        { "VelmoraPreset 1\n# comment\n\n=5\nop1_level=\n op1_level = 0.5 \nop1_level=abc\n", true,
+        { "VelmoraPreset 1\n# comment\n\n=5\nop1_level=\n op1_level = 0.5 \nop1_level=abc\n",
+          true,
           { { "op1_level", 0.5f }, { "op1_level", 0.0f } } },
-        { "VelmoraPreset 1\r\nunknown_id=3\r\nmaster=0.25x\r\n", true,
+        { "VelmoraPreset 1\r\nunknown_id=3\r\nmaster=0.25x\r\n",
+          true,
           { { "unknown_id", 3.0f }, { "master", 0.25f } } },
     };
 
@@ -65,7 +68,9 @@ TEST (UserPresets, ListingSkipsBadFilesAndSortsByName)
     folder.writePreset ("wrong.velmora", "VelmoraPreset 7\nop1_level=0.3\n");
     folder.writePreset ("notes.txt", "VelmoraPreset 1\nop1_level=0.3\n");
     folder.presetsFolder().getChildFile ("sub").createDirectory();
-    folder.presetsFolder().getChildFile ("sub/d.velmora").replaceWithText ("VelmoraPreset 1\nop1_level=1\n");
+    folder.presetsFolder()
+        .getChildFile ("sub/d.velmora")
+        .replaceWithText ("VelmoraPreset 1\nop1_level=1\n");
 
     FmSynthAudioProcessor p;
     ASSERT_EQ (p.userPresets.size(), 3u);
@@ -92,7 +97,8 @@ TEST (UserPresets, SaveWritesEveryParameterAndSelectsThePreset)
     ASSERT_TRUE (file.loadFileAsData (bytes));
     const auto text = bytes.toString();
 
-    EXPECT_TRUE (text.startsWith ("VelmoraPreset 1\r\nalgorithm=4\r\nop1_wave=0\r\nop1_coarse=1\r\n"));
+    EXPECT_TRUE (
+        text.startsWith ("VelmoraPreset 1\r\nalgorithm=4\r\nop1_wave=0\r\nop1_coarse=1\r\n"));
     EXPECT_TRUE (text.contains ("\r\nop1_level=0.349999994\r\n"));
     EXPECT_TRUE (text.contains ("\r\ndly_time=250\r\n"));
     EXPECT_TRUE (text.contains ("\r\nbend_range=2\r\n"));
@@ -179,7 +185,8 @@ TEST (UserPresets, DeleteAdjustsTheCurrentIndex)
     {
         TempDataFolder folder;
         for (auto name : { "a", "b", "c", "d" })
-            folder.writePreset (juce::String (name) + ".velmora", "VelmoraPreset 1\nop1_level=0.5\n");
+            folder.writePreset (juce::String (name) + ".velmora",
+                                "VelmoraPreset 1\nop1_level=0.5\n");
 
         FmSynthAudioProcessor p;
         ASSERT_EQ (p.userPresets.size(), 4u);

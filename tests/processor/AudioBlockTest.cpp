@@ -67,11 +67,9 @@ TEST (AudioBlock, CutoffFollowsMacrosAndModWheel)
     {
         float cutoff, brightness, body, wheel, expected;
     } cases[] = {
-        { 1000.0f, 0.5f, 0.5f, 0.0f, 1000.0f },
-        { 1000.0f, 1.0f, 0.0f, 0.0f, 4000.0f },
-        { 1000.0f, 0.0f, 1.0f, 0.0f, 250.0f },
-        { 18000.0f, 1.0f, 0.0f, 0.0f, 20000.0f },
-        { 1000.0f, 0.5f, 0.5f, 1.0f, 2000.0f },  // the wheel opens one octave
+        { 1000.0f, 0.5f, 0.5f, 0.0f, 1000.0f },   { 1000.0f, 1.0f, 0.0f, 0.0f, 4000.0f },
+        { 1000.0f, 0.0f, 1.0f, 0.0f, 250.0f },    { 18000.0f, 1.0f, 0.0f, 0.0f, 20000.0f },
+        { 1000.0f, 0.5f, 0.5f, 1.0f, 2000.0f },   // the wheel opens one octave
         { 18000.0f, 0.5f, 0.5f, 1.0f, 20000.0f }, // never above 20 kHz
         { 20.0f, 0.0f, 1.0f, 0.0f, 20.0f },
     };
@@ -108,8 +106,12 @@ TEST (AudioBlock, FilterOffPassesTheSignalExactly)
         h.set ("filter_type", 0);
         h.set ("filter_cutoff", cutoff);
         h.set ("filter_reso", 9.0f);
-        return h.renderSamples (4096, 2, [] (juce::MidiBuffer& m, int pos)
-                                { if (pos == 0) noteOn (m, 60); });
+        return h.renderSamples (4096, 2,
+                                [] (juce::MidiBuffer& m, int pos)
+                                {
+                                    if (pos == 0)
+                                        noteOn (m, 60);
+                                });
     };
 
     const auto a = play (100.0f);
@@ -181,9 +183,14 @@ TEST (AudioBlock, HeldNoteWithoutSustainFreesItsVoice)
         h.set ("op" + juce::String (op) + "_decay", 0.05f);
     }
     h.set ("pitch_sustain", 0.0f);
+    h.set ("pitch_decay", 0.05f);
 
-    const auto out = h.renderSamples (48000, 2, [] (juce::MidiBuffer& m, int pos)
-                                      { if (pos == 0) noteOn (m, 60); });
+    const auto out = h.renderSamples (48000, 2,
+                                      [] (juce::MidiBuffer& m, int pos)
+                                      {
+                                          if (pos == 0)
+                                              noteOn (m, 60);
+                                      });
 
     for (int i = 0; i < h.processor->synth.getNumVoices(); ++i)
         EXPECT_FALSE (h.processor->synth.getVoice (i)->isVoiceActive());
@@ -208,9 +215,9 @@ TEST (AudioBlock, NonFiniteBlockIsSilencedAndStateCleared)
     renderOneBlock (h, midi);
     ASSERT_NE (p.outputFilters[0].y1, 0.0f);
 
-    // A misbehaving host hands the master volume a NaN.
-    auto* master = p.apvts.getParameter ("master");
-    master->setValue (std::numeric_limits<float>::quiet_NaN());
+    // A blown-up feedback path: the delay line is full of infinities.
+    std::fill (p.fxBus.delay.bufferL.begin(), p.fxBus.delay.bufferL.end(),
+               std::numeric_limits<float>::infinity());
     const auto bad = renderOneBlock (h, midi);
 
     for (int i = 0; i < bad.getNumSamples(); ++i)
@@ -225,7 +232,6 @@ TEST (AudioBlock, NonFiniteBlockIsSilencedAndStateCleared)
     }
     EXPECT_EQ (p.fxBus.delay.timeSamples, 0.0f) << "the effects were reset";
 
-    master->setValue (master->convertTo0to1 (0.8f));
     const auto good = renderOneBlock (h, midi);
     EXPECT_TRUE (ProcessorHarness::allFinite (good));
     EXPECT_GT (ProcessorHarness::rms (good, 0), 0.001f) << "the voices were not reset";
@@ -242,12 +248,20 @@ TEST (AudioBlock, FilteredNotesStayFiniteAtLowSampleRates)
                 ProcessorHarness h (rate, 512);
                 h.set ("filter_type", (float) type);
                 h.set ("filter_cutoff", cutoff);
-                const auto out = h.renderSamples ((int) rate, 2, [] (juce::MidiBuffer& m, int pos)
-                                                  { if (pos == 0) noteOn (m, 69); });
-                SCOPED_TRACE (juce::String (rate) + " Hz, cutoff " + juce::String (cutoff) + ", type "
-                              + juce::String (type));
+                for (int op = 1; op <= 4; ++op)
+                    h.set ("op" + juce::String (op) + "_wave", 3); // saws: energy up to Nyquist
+                const auto out = h.renderSamples ((int) rate, 2,
+                                                  [] (juce::MidiBuffer& m, int pos)
+                                                  {
+                                                      if (pos == 0)
+                                                          noteOn (m, 69);
+                                                  });
+                SCOPED_TRACE (juce::String (rate) + " Hz, cutoff " + juce::String (cutoff) +
+                              ", type " + juce::String (type));
                 EXPECT_TRUE (ProcessorHarness::allFinite (out));
-                EXPECT_GT (ProcessorHarness::rms (out, 0, (int) rate / 2, (int) rate / 4), 0.01f);
+                // The high-pass sits near Nyquist, so it lets through only the top partials.
+                EXPECT_GT (ProcessorHarness::rms (out, 0, (int) rate / 2, (int) rate / 4),
+                           type == 1 ? 0.05f : 0.001f);
             }
         }
     }

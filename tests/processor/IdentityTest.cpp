@@ -51,8 +51,10 @@ TEST (ProcessorIdentity, DataFolderOverrideRedirectsEverythingAndCreatesNothing)
         FmSynthAudioProcessor::setVelmoraDataFolderOverride (dataFolder);
 
         EXPECT_EQ (FmSynthAudioProcessor::getVelmoraDataFolder(), dataFolder);
-        EXPECT_EQ (FmSynthAudioProcessor::getUserPresetsFolder(), dataFolder.getChildFile ("User Presets"));
-        EXPECT_EQ (FmSynthAudioProcessor::getFavoritesFile(), dataFolder.getChildFile ("favorites.txt"));
+        EXPECT_EQ (FmSynthAudioProcessor::getUserPresetsFolder(),
+                   dataFolder.getChildFile ("User Presets"));
+        EXPECT_EQ (FmSynthAudioProcessor::getFavoritesFile(),
+                   dataFolder.getChildFile ("favorites.txt"));
 
         FmSynthAudioProcessor p;
         EXPECT_FALSE (dataFolder.exists()) << "nothing is created at start";

@@ -25,8 +25,13 @@ const Golden kGolden[] = {
         { "op" #N "_attack", "Op " #N " Attack", 0.001f, 5, 0.001f, 0.3f, 0.01f, nullptr },        \
         { "op" #N "_decay", "Op " #N " Decay", 0.001f, 5, 0.001f, 0.3f, 0.15f, nullptr },          \
         { "op" #N "_sustain", "Op " #N " Sustain", 0, 1, 0.01f, 1, 0.7f, nullptr },                \
-        { "op" #N "_release", "Op " #N " Release", 0.001f, 10, 0.001f, 0.3f, 0.3f, nullptr }
-    VELMORA_OP (1, 0.8f), VELMORA_OP (2, 0.7f), VELMORA_OP (3, 0.6f), VELMORA_OP (4, 0.6f),
+    {                                                                                              \
+        "op" #N "_release", "Op " #N " Release", 0.001f, 10, 0.001f, 0.3f, 0.3f, nullptr           \
+    }
+    VELMORA_OP (1, 0.8f),
+    VELMORA_OP (2, 0.7f),
+    VELMORA_OP (3, 0.6f),
+    VELMORA_OP (4, 0.6f),
 #undef VELMORA_OP
     { "pitch_attack", "Pitch Env Attack", 0.001f, 5, 0.001f, 0.3f, 0.01f, nullptr },
     { "pitch_decay", "Pitch Env Decay", 0.001f, 5, 0.001f, 0.3f, 0.15f, nullptr },
@@ -85,8 +90,11 @@ TEST (ParameterLayout, HostSeesTheGoldenListInOrder)
         EXPECT_FLOAT_EQ (range.interval, g.interval);
         EXPECT_FLOAT_EQ (range.skew, g.skew);
         EXPECT_FALSE (range.symmetricSkew);
-        EXPECT_FLOAT_EQ (p->getDefaultValue(), range.convertTo0to1 (g.def));
-        EXPECT_FLOAT_EQ (h.get (g.id), g.def) << "a fresh instance starts at the default";
+        // The framework snaps a default to the parameter's interval (0.707 -> 0.71).
+        const float snappedDefault = range.snapToLegalValue (g.def);
+        EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), snappedDefault, 1e-6f);
+        EXPECT_NEAR (h.get (g.id), snappedDefault, 1e-6f)
+            << "a fresh instance starts at the default";
 
         if (g.choices != nullptr)
         {

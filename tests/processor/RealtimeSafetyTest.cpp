@@ -58,6 +58,6 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
 
     EXPECT_EQ (allocations, 0u);
 
-    if (! ScopedAllocationCounter::countsMalloc())
+    if (!ScopedAllocationCounter::countsMalloc())
         GTEST_SKIP() << "sanitizer build: only operator new was counted";
 }

@@ -54,36 +54,33 @@ TEST (State, PresetIndexMigrationAndClamps)
     const struct
     {
         int userPresets;
-        int index;         // stored "presetIndex"; INT_MIN = attribute absent
-        int version;       // stored "presetBankVersion"; 0 = attribute absent
+        int index;   // stored "presetIndex"; INT_MIN = attribute absent
+        int version; // stored "presetBankVersion"; 0 = attribute absent
         int expected;
     } cases[] = {
         { 2, 65, 0, 129 }, // a version-1 state named the second user preset
-        { 2, 65, 2, 65 },
-        { 2, 63, 0, 63 },
-        { 0, 64, 0, -1 },
-        { 5, 200, 2, -1 },
-        { 5, -7, 2, -1 },
-        { 0, INT_MIN, 0, -1 },
-        { 1, 128, 2, 128 },
+        { 2, 65, 2, 65 },  { 2, 63, 0, 63 },      { 0, 64, 0, -1 },   { 5, 200, 2, -1 },
+        { 5, -7, 2, -1 },  { 0, INT_MIN, 0, -1 }, { 1, 128, 2, 128 },
     };
 
     for (const auto& c : cases)
     {
         TempDataFolder folder;
         for (int i = 0; i < c.userPresets; ++i)
-            folder.writePreset ("U" + juce::String (i) + ".velmora", "VelmoraPreset 1\nop1_level=0.5\n");
+            folder.writePreset ("U" + juce::String (i) + ".velmora",
+                                "VelmoraPreset 1\nop1_level=0.5\n");
 
         FmSynthAudioProcessor p;
-        const auto blob = blobWith (p, [&] (juce::XmlElement& x)
-        {
-            x.removeAttribute ("presetIndex");
-            x.removeAttribute ("presetBankVersion");
-            if (c.index != INT_MIN)
-                x.setAttribute ("presetIndex", c.index);
-            if (c.version != 0)
-                x.setAttribute ("presetBankVersion", c.version);
-        });
+        const auto blob = blobWith (p,
+                                    [&] (juce::XmlElement& x)
+                                    {
+                                        x.removeAttribute ("presetIndex");
+                                        x.removeAttribute ("presetBankVersion");
+                                        if (c.index != INT_MIN)
+                                            x.setAttribute ("presetIndex", c.index);
+                                        if (c.version != 0)
+                                            x.setAttribute ("presetBankVersion", c.version);
+                                    });
 
         p.setStateInformation (blob.getData(), (int) blob.getSize());
         EXPECT_EQ (p.currentPresetIndex, c.expected)
@@ -104,12 +101,13 @@ TEST (State, EditorScaleIsClamped)
         TempDataFolder folder;
         FmSynthAudioProcessor p;
         p.editorScale = 0.9f;
-        const auto blob = blobWith (p, [&] (juce::XmlElement& x)
-        {
-            x.removeAttribute ("editorScale");
-            if (c.stored != nullptr)
-                x.setAttribute ("editorScale", c.stored);
-        });
+        const auto blob = blobWith (p,
+                                    [&] (juce::XmlElement& x)
+                                    {
+                                        x.removeAttribute ("editorScale");
+                                        if (c.stored != nullptr)
+                                            x.setAttribute ("editorScale", c.stored);
+                                    });
         p.setStateInformation (blob.getData(), (int) blob.getSize());
         EXPECT_FLOAT_EQ (p.editorScale.load(), c.expected) << (c.stored ? c.stored : "absent");
     }

@@ -41,8 +41,9 @@ struct ProcessorHarness
 
     // Renders totalSamples in blocks; onBlock may add MIDI before each block
     // (its argument is the block's first sample index). Returns the audio.
-    juce::AudioBuffer<float> renderSamples (int totalSamples, int numChannels = 2,
-                                            std::function<void (juce::MidiBuffer&, int)> onBlock = {})
+    juce::AudioBuffer<float>
+    renderSamples (int totalSamples, int numChannels = 2,
+                   std::function<void (juce::MidiBuffer&, int)> onBlock = {})
     {
         juce::AudioBuffer<float> out (numChannels, totalSamples);
         juce::AudioBuffer<float> buffer (numChannels, block);
@@ -80,7 +81,7 @@ struct ProcessorHarness
     {
         for (int ch = 0; ch < b.getNumChannels(); ++ch)
             for (int i = 0; i < b.getNumSamples(); ++i)
-                if (! std::isfinite (b.getSample (ch, i)))
+                if (!std::isfinite (b.getSample (ch, i)))
                     return false;
         return true;
     }

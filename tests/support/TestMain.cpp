@@ -1,7 +1,7 @@
 // Entry point of the processor, preset and editor tests: one JUCE GUI
 // initialiser for the whole run, so tests can build processors and editors.
-#include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 int main (int argc, char** argv)
 {

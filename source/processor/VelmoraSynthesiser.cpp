@@ -1,0 +1,74 @@
+#include "processor/VelmoraSynthesiser.h"
+
+#include <algorithm>
+
+juce::SynthesiserVoice* VelmoraSynthesiser::findVoiceToSteal (juce::SynthesiserSound* soundToPlay,
+                                                              int, int midiNoteNumber) const
+{
+    // Same policy as the framework's: reuse the oldest notes first, and protect
+    // the lowest and highest held notes unless they are already released.
+    juce::SynthesiserVoice* low = nullptr;
+    juce::SynthesiserVoice* top = nullptr;
+
+    std::array<juce::SynthesiserVoice*, kMaxVoices> usable {};
+    int numUsable = 0;
+
+    struct StartedBefore
+    {
+        bool operator() (const juce::SynthesiserVoice* a,
+                         const juce::SynthesiserVoice* b) const noexcept
+        {
+            return a->wasStartedBefore (*b);
+        }
+    };
+
+    for (auto* voice : voices)
+    {
+        if (numUsable == kMaxVoices || !voice->canPlaySound (soundToPlay))
+            continue;
+
+        usable[(size_t) numUsable++] = voice;
+
+        // Sorted after every addition, as the framework does, so that voices
+        // started at the same moment come out in the same order.
+        std::sort (usable.begin(), usable.begin() + numUsable, StartedBefore());
+
+        if (!voice->isPlayingButReleased())
+        {
+            const auto note = voice->getCurrentlyPlayingNote();
+
+            if (low == nullptr || note < low->getCurrentlyPlayingNote())
+                low = voice;
+
+            if (top == nullptr || note > top->getCurrentlyPlayingNote())
+                top = voice;
+        }
+    }
+
+    if (top == low)
+        top = nullptr;
+
+    const auto first = usable.begin();
+    const auto last = usable.begin() + numUsable;
+
+    for (auto it = first; it != last; ++it)
+        if ((*it)->getCurrentlyPlayingNote() == midiNoteNumber)
+            return *it;
+
+    for (auto it = first; it != last; ++it)
+        if (*it != low && *it != top && (*it)->isPlayingButReleased())
+            return *it;
+
+    for (auto it = first; it != last; ++it)
+        if (*it != low && *it != top && !(*it)->isKeyDown())
+            return *it;
+
+    for (auto it = first; it != last; ++it)
+        if (*it != low && *it != top)
+            return *it;
+
+    if (top != nullptr)
+        return top;
+
+    return low;
+}
