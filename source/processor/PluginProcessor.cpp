@@ -230,22 +230,11 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     fxParams.choMix = clamp01 (blockParams.choMix->load() + 0.6f * (movement - 0.5f));
     fxBus.setParams (fxParams);
 
+    // Channel 1 takes the right output; a mono buffer feeds its left samples to
+    // both inputs and keeps the left result. Further channels bypass the effects.
     if (n > 0 && numChannels > 0)
-    {
-        float* left = buffer.getWritePointer (0);
-        float* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
-
-        for (int i = 0; i < n; ++i)
-        {
-            float l = left[i];
-            float r = right != nullptr ? right[i] : l;
-            fxBus.process (l, r);
-            left[i] = l;
-
-            if (right != nullptr)
-                right[i] = r;
-        }
-    }
+        fxBus.process (buffer.getWritePointer (0),
+                       numChannels > 1 ? buffer.getWritePointer (1) : nullptr, n);
 
     const float master = blockParams.master->load();
 
@@ -266,6 +255,7 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
                     f.resetState();
 
                 fxBus.reset();
+                ++nonFiniteBlocks;
                 return;
             }
         }

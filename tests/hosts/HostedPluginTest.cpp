@@ -324,12 +324,6 @@ TEST_P (HostedVelmora, StartsWithEveryParameterAtItsDefault)
 
 TEST_P (HostedVelmora, ShowsEachChoiceByItsName)
 {
-    if (GetParam() == Format::lv2)
-        GTEST_SKIP() << "JUCE 7.0.5's LV2 wrapper writes the scale points of a choice parameter "
-                        "at normalised values (i / (n - 1)) while its lv2:minimum/maximum are "
-                        "0 and n - 1, so LV2 hosts label and set choices wrongly; run this for "
-                        "LV2 too once the bundle's Turtle holds the choice indices";
-
     auto plugin = makeInstance();
     ASSERT_NE (plugin, nullptr);
 

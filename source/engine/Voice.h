@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/Adsr.h"
+#include "engine/Algorithms.h"
+#include "engine/VoiceParams.h"
+
+#include <array>
+#include <cstdint>
+
+namespace fm
+{
+
+// The sound generator of one sounding note: four operators routed by one row of kAlgorithms,
+// an amplitude envelope per operator, a pitch envelope, one LFO that acts only through the
+// modulation wheel, pitch bend and velocity.
+//
+// The owner writes `params`, the envelope times/levels, `bendTargetSemis` and
+// `modDepthTarget` between calls; nothing here allocates, locks or throws.
+struct Voice
+{
+    double sampleRate = 44100.0;
+    VoiceParams params;
+    std::array<Adsr, kNumOperators> opEnvelopes {};
+    Adsr pitchEnvelope;
+    std::array<double, kNumOperators> opPhases {}; // cycles, [0, 1)
+    double lfoPhase = 0.0;                         // cycles, [0, 1)
+    float noteFrequency = 440.0f;
+    float velocity = 1.0f;
+    float bendSemis = 0.0f;
+    float bendTargetSemis = 0.0f;
+    float modDepth = 0.0f;
+    float modDepthTarget = 0.0f;
+    float bendCoeff = 0.01f;
+    float modCoeff = 0.005f;
+    bool active = false;
+
+    // Called at every note start, before noteOn. A rate of 0 or below counts as 44100.
+    void prepare (double newSampleRate) noexcept;
+
+    // Restarts every envelope and operator phase from zero; the LFO runs on from where it
+    // stopped. Bend and wheel jump to their targets.
+    void noteOn (int midiNote, float newVelocity) noexcept;
+
+    // Releases all five envelopes; the voice sounds on through the releases.
+    void noteOff() noexcept;
+
+    // Copies the envelope times and levels of `params` into the five envelopes.
+    void loadEnvelopeSettings() noexcept;
+
+    // Advances one sample and returns it. Returns 0 and changes nothing while inactive.
+    float render() noexcept;
+
+    // Renders up to numSamples samples into out[0..k), overwriting, and returns k. The samples
+    // and the final state are exactly those of k successive render() calls. Rendering stops
+    // right after the sample on which the voice becomes inactive, so k < numSamples only then;
+    // an inactive voice returns 0 and changes nothing.
+    int renderBlock (float* out, int numSamples) noexcept;
+
+    bool isActive() const noexcept { return active; }
+
+    // renderBlock works through its range in runs of at most this many samples.
+    static constexpr int kChunkSize = 64;
+
+private:
+    static constexpr std::uint64_t kBitsOfOne = 0x3ff0000000000000u; // 1.0 as a double
+
+    struct ControlValues
+    {
+        float baseFrequency; // noteFrequency × pitch factor
+        float gain;          // tremolo gain
+    };
+
+    // Bend and wheel glides, LFO and pitch factor of one sample.
+    ControlValues advanceControl (float pitchEnvValue, double lfoIncrement,
+                                  float vibratoDepth) noexcept;
+
+    int renderChunk (float* out, int numSamples) noexcept;
+    void advancePhases (const float* baseFrequency, const float* ratio, float (*phaseF)[kChunkSize],
+                        int numSamples) noexcept;
+
+    double lfoIncrement() noexcept;
+    float fineFactor (int op) noexcept;
+    float pitchFactor (float exponent) noexcept;
+    double phaseIncrement (int op, float frequency) noexcept;
+
+    // Values whose inputs did not change since the last sample are reused. Each cache holds
+    // the exact result of its expression for the inputs in its key (compared bit for bit), so
+    // reusing it never changes a sample. The initial keys come with their exact results
+    // (exp2f (0) is 1, 0 / 1 is 0), so no cache needs a separate "empty" state.
+    std::array<std::uint32_t, kNumOperators> fineKey {}; // bits of `fine`
+    std::array<float, kNumOperators> fineValue { 1.0f, 1.0f, 1.0f, 1.0f };
+
+    std::uint32_t pitchKey = 0; // bits of the pitch exponent
+    float pitchValue = 1.0f;
+
+    std::array<std::uint32_t, kNumOperators> incrementKey {}; // bits of the frequency
+    std::array<std::uint64_t, kNumOperators> incrementRateKey { kBitsOfOne, kBitsOfOne, kBitsOfOne,
+                                                                kBitsOfOne };
+    std::array<double, kNumOperators> incrementValue {};
+
+    std::uint32_t lfoKey = 0; // bits of `lfoRate`
+    std::uint64_t lfoRateKey = kBitsOfOne;
+    double lfoIncrementValue = 0.0;
+};
+
+} // namespace fm
