@@ -106,6 +106,10 @@ public:
     fx::FxBus fxBus;
     double currentSampleRate = 44100.0;
 
+    // Blocks silenced by the non-finite guard since construction. Written only on
+    // the audio thread; tests read it when no block is being rendered.
+    int nonFiniteBlocks = 0;
+
     std::vector<UserPreset> userPresets;
     std::vector<float> presetSnapshot;
     std::vector<juce::String> favoriteIds;
