@@ -16,6 +16,8 @@ packages=(
     ardour
     clang-14 libclang-rt-14-dev llvm-14
     clang-format
+    x11-utils
+    chromium  # headless check of the velmora-render audition gallery
 )
 
 missing=()

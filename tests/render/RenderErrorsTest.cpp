@@ -1,0 +1,175 @@
+// Bad input to velmora-render: each gets one line on stderr naming the
+// problem, a non-zero exit, and no output file (nor a left-over temporary one);
+// a file already at the output path stays as it was.
+#include "RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace rendertest;
+
+namespace
+{
+// Placeholders in the cases' arguments, replaced by paths of the fixture.
+constexpr const char* kMidi = "@MIDI";
+constexpr const char* kOut = "@OUT";
+
+struct ErrorCase
+{
+    const char* label;
+    std::vector<juce::String> args;
+    const char* message; // part of the one line on stderr
+};
+
+// Names the case in test listings.
+void PrintTo (const ErrorCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class RenderErrors : public testing::TestWithParam<ErrorCase>
+{
+};
+
+std::vector<juce::String> withDefaults (std::vector<juce::String> args)
+{
+    const bool hasInput =
+        std::find (args.begin(), args.end(), juce::String ("--midi")) != args.end() ||
+        std::find (args.begin(), args.end(), juce::String ("--phrase")) != args.end();
+    const bool hasOut = std::find (args.begin(), args.end(), juce::String ("--out")) != args.end();
+
+    if (!hasInput)
+        args.insert (args.end(), { "--midi", kMidi });
+    if (!hasOut)
+        args.insert (args.end(), { "--out", kOut });
+    return args;
+}
+} // namespace
+
+TEST_P (RenderErrors, OneLineNonZeroExitAndNoOutput)
+{
+    const auto& c = GetParam();
+    const auto folder = freshFolder (juce::String ("errors-") + c.label);
+    const auto inputs = folder.getChildFile ("inputs");
+    const auto outputs = folder.getChildFile ("outputs");
+    const auto home = folder.getChildFile ("home");
+    inputs.createDirectory();
+    outputs.createDirectory();
+    home.createDirectory();
+
+    const auto midi = inputs.getChildFile ("two-notes.mid");
+    writeTwoNoteMidiFile (midi);
+    ASSERT_TRUE (inputs.getChildFile ("notes.txt").replaceWithText ("C4 E4 G4, not MIDI\n"));
+    ASSERT_TRUE (inputs.getChildFile ("empty.mid").create());
+    ASSERT_TRUE (inputs.getChildFile ("text.velmora").replaceWithText ("op1_level = 0.5\n"));
+    ASSERT_TRUE (inputs.getChildFile ("folder.mid").createDirectory());
+
+    std::vector<juce::String> args;
+    for (auto a : withDefaults (c.args))
+        args.push_back (a.replace (kMidi, midi.getFullPathName())
+                            .replace (kOut, outputs.getChildFile ("out.wav").getFullPathName())
+                            .replace ("@INPUTS", inputs.getFullPathName())
+                            .replace ("@OUTPUTS", outputs.getFullPathName()));
+
+    const auto r = runRender (args, home);
+
+    EXPECT_NE (r.exitCode, 0);
+    ASSERT_FALSE (r.err.empty());
+    EXPECT_EQ (r.err.find ('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_EQ (r.err.rfind ("velmora-render: ", 0), 0u) << r.err;
+    EXPECT_NE (r.err.find (c.message), std::string::npos) << r.err;
+    EXPECT_EQ (r.out, "");
+
+    const auto left = outputs.findChildFiles (juce::File::findFilesAndDirectories, true, "*");
+    EXPECT_TRUE (left.isEmpty()) << left[0].getFullPathName();
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    BadInput, RenderErrors,
+    testing::Values (
+        ErrorCase { "unknown_preset_index", { "--preset", "128" }, "unknown preset '128'" },
+        ErrorCase { "unknown_preset_name",
+                    { "--preset", "No Such Sound" },
+                    "unknown preset 'No Such Sound'" },
+        ErrorCase {
+            "preset_name_in_other_case", { "--preset", "warm pad" }, "unknown preset 'warm pad'" },
+        ErrorCase {
+            "unknown_parameter", { "--param", "op9_level=0.5" }, "unknown parameter 'op9_level'" },
+        ErrorCase { "value_not_a_number",
+                    { "--param", "master=loud" },
+                    "the value 'loud' of parameter 'master' is not a number" },
+        ErrorCase { "value_with_units", { "--param", "filter_cutoff=500Hz" }, "is not a number" },
+        ErrorCase { "empty_value", { "--param", "master=" }, "is not a number" },
+        ErrorCase { "value_out_of_range", { "--param", "master=1.5" }, "outside its range" },
+        ErrorCase { "choice_not_whole", { "--param", "algorithm=2.5" }, "not a whole number" },
+        ErrorCase { "param_without_value", { "--param", "master" }, "--param needs ID=VALUE" },
+        ErrorCase { "midi_missing", { "--midi", "@INPUTS/none.mid" }, "no such file" },
+        ErrorCase {
+            "midi_is_text", { "--midi", "@INPUTS/notes.txt" }, "is not a Standard MIDI File" },
+        ErrorCase {
+            "midi_empty", { "--midi", "@INPUTS/empty.mid" }, "is not a Standard MIDI File" },
+        ErrorCase { "midi_is_a_folder", { "--midi", "@INPUTS/folder.mid" }, "it is a folder" },
+        ErrorCase {
+            "preset_file_missing", { "--preset-file", "@INPUTS/none.velmora" }, "no such file" },
+        ErrorCase { "preset_file_not_a_preset",
+                    { "--preset-file", "@INPUTS/text.velmora" },
+                    "is not a Velmora preset file" },
+        ErrorCase {
+            "out_folder_missing", { "--out", "@OUTPUTS/missing/out.wav" }, "does not exist" },
+        ErrorCase { "out_is_a_folder", { "--out", "@INPUTS" }, "it is a folder" },
+        ErrorCase { "sample_rate_zero", { "--sample-rate", "0" }, "the sample rate must be" },
+        ErrorCase {
+            "sample_rate_negative", { "--sample-rate", "-44100" }, "the sample rate must be" },
+        ErrorCase {
+            "sample_rate_not_a_number", { "--sample-rate", "fast" }, "the sample rate must be" },
+        ErrorCase { "block_size_zero", { "--block-size", "0" }, "the block size must be" },
+        ErrorCase { "tail_negative", { "--tail", "-1" }, "the tail must be" },
+        ErrorCase { "unknown_phrase", { "--phrase", "waltz" }, "unknown phrase 'waltz'" },
+        ErrorCase { "midi_and_phrase",
+                    { "--midi", kMidi, "--phrase", "chord" },
+                    "either --midi FILE or --phrase NAME" },
+        ErrorCase { "preset_and_preset_file",
+                    { "--preset", "3", "--preset-file", "@INPUTS/text.velmora" },
+                    "either --preset or --preset-file" },
+        ErrorCase { "no_out", { "--midi", kMidi, "--out" }, "--out needs a value" },
+        ErrorCase { "unknown_option", { "--loud" }, "unknown option '--loud'" }),
+    [] (const testing::TestParamInfo<ErrorCase>& info) { return std::string (info.param.label); });
+
+TEST (RenderErrorsKeepExistingOutput, AFailedRenderLeavesTheOldFileAsItWas)
+{
+    const auto folder = freshFolder ("errors-existing");
+    const auto midi = folder.getChildFile ("two-notes.mid");
+    writeTwoNoteMidiFile (midi);
+    const auto out = folder.getChildFile ("out.wav");
+    ASSERT_TRUE (out.replaceWithText ("an earlier render"));
+
+    const auto r = runRender (
+        { "--preset", "9999", "--midi", midi.getFullPathName(), "--out", out.getFullPathName() },
+        folder);
+
+    EXPECT_NE (r.exitCode, 0);
+    EXPECT_EQ (out.loadFileAsString(), "an earlier render");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 2) << "no temporary file left";
+}
+
+TEST (RenderErrorsKeepExistingOutput, AReadOnlyFolderIsAnUnwritableOutputPath)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write into read-only folders";
+
+    const auto folder = freshFolder ("read-only");
+    const auto midi = folder.getChildFile ("two-notes.mid");
+    writeTwoNoteMidiFile (midi);
+    const auto locked = folder.getChildFile ("locked");
+    ASSERT_TRUE (locked.createDirectory());
+    ASSERT_TRUE (locked.setReadOnly (true));
+
+    const auto r = runRender ({ "--midi", midi.getFullPathName(), "--out",
+                                locked.getChildFile ("out.wav").getFullPathName() },
+                              folder);
+    locked.setReadOnly (false);
+
+    EXPECT_NE (r.exitCode, 0);
+    EXPECT_NE (r.err.find ("cannot write"), std::string::npos) << r.err;
+    EXPECT_EQ (locked.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}

@@ -1,0 +1,141 @@
+#include "PresetSetup.h"
+
+#include "presets/FactoryPresets.h"
+#include "presets/UserPresetFormat.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace render
+{
+namespace
+{
+// A new folder in the temporary folder, made with mkdtemp: its name is chosen
+// and the folder created in one step, so programs started at the same moment
+// never share one.
+juce::File makeUniqueTempFolder()
+{
+    const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    auto pattern = base.getChildFile ("velmora-render-XXXXXX").getFullPathName().toStdString();
+
+    if (mkdtemp (pattern.data()) != nullptr)
+        return juce::File (pattern);
+
+    // No temporary folder could be made: point at one that does not exist, so
+    // the processor finds no presets there, and never at the user's own.
+    return base.getChildFile ("velmora-render-unavailable");
+}
+} // namespace
+
+ScopedDataFolder::ScopedDataFolder()
+    : folder (makeUniqueTempFolder())
+{
+    FmSynthAudioProcessor::setVelmoraDataFolderOverride (folder);
+}
+
+ScopedDataFolder::~ScopedDataFolder()
+{
+    FmSynthAudioProcessor::setVelmoraDataFolderOverride (juce::File());
+    folder.deleteRecursively();
+}
+
+void ScopedDataFolder::copyUserPresetsFrom (const juce::File& userPresetsFolder)
+{
+    if (!userPresetsFolder.isDirectory())
+        return;
+
+    getUserPresetsFolder().createDirectory();
+
+    for (const auto& f : userPresetsFolder.findChildFiles (
+             juce::File::findFiles, false, juce::String ("*") + presets::kUserPresetExtension,
+             juce::File::FollowSymlinks::yes))
+        f.copyFileTo (getUserPresetsFolder().getChildFile (f.getFileName()));
+}
+
+bool ScopedDataFolder::addUserPresetFile (const juce::File& file, juce::File& copy)
+{
+    copy = getUserPresetsFolder().getChildFile (file.getFileNameWithoutExtension() +
+                                                presets::kUserPresetExtension);
+    return getUserPresetsFolder().createDirectory() && file.copyFileTo (copy);
+}
+
+std::vector<PresetListing> listPresets (const FmSynthAudioProcessor& processor)
+{
+    std::vector<PresetListing> list;
+
+    for (int i = 0; i < presets::kNumFactoryPresets; ++i)
+        list.push_back ({ i, presets::kFactoryPresets[(size_t) i].category,
+                          presets::kFactoryPresets[(size_t) i].name });
+
+    for (size_t i = 0; i < processor.userPresets.size(); ++i)
+        list.push_back ({ FmSynthAudioProcessor::kNumFactoryPresets + (int) i, "User",
+                          processor.userPresets[i].name });
+
+    return list;
+}
+
+int findPreset (const FmSynthAudioProcessor& processor, const juce::String& indexOrName)
+{
+    const auto list = listPresets (processor);
+
+    if (indexOrName.isNotEmpty() && indexOrName.containsOnly ("0123456789"))
+    {
+        const int index = indexOrName.length() <= 9 ? indexOrName.getIntValue() : -1;
+        return index >= 0 && index < (int) list.size() ? index : -1;
+    }
+
+    for (const auto& p : list)
+        if (p.name == indexOrName)
+            return p.index;
+
+    return -1;
+}
+
+bool parseNumber (const juce::String& text, double& value)
+{
+    const auto trimmed = text.trim().toStdString();
+
+    if (trimmed.empty())
+        return false;
+
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod (trimmed.c_str(), &end);
+    return errno == 0 && end == trimmed.c_str() + trimmed.size() && std::isfinite (value);
+}
+
+juce::String setParameterFromText (FmSynthAudioProcessor& processor, const juce::String& id,
+                                   const juce::String& valueText)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+
+    if (parameter == nullptr)
+        return "unknown parameter '" + id + "'";
+
+    double value = 0.0;
+
+    if (!parseNumber (valueText, value))
+        return "the value '" + valueText + "' of parameter '" + id + "' is not a number";
+
+    // Compared in float, the parameters' own type, so a range end such as 0.95
+    // is accepted as written.
+    const auto& range = parameter->getNormalisableRange();
+    const auto plain = (float) value;
+
+    if (plain < range.start || plain > range.end)
+        return "the value " + valueText.trim() + " of parameter '" + id +
+               "' is outside its range " + juce::String (range.start) + " to " +
+               juce::String (range.end);
+
+    if (dynamic_cast<juce::AudioParameterChoice*> (parameter) != nullptr &&
+        plain != std::round (plain))
+        return "the value " + valueText.trim() + " of parameter '" + id +
+               "' is not a whole number (it is a choice from 0 to " + juce::String (range.end) +
+               ")";
+
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    return {};
+}
+} // namespace render
