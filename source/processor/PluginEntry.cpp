@@ -1,10 +1,11 @@
+#include "editor/FmSynthAudioProcessorEditor.h"
 #include "processor/PluginProcessor.h"
 
 // The plug-in factory and the editor hook.
 
 juce::AudioProcessorEditor* FmSynthAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new FmSynthAudioProcessorEditor (*this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,0 +1,383 @@
+// The preset bar of VelmoraEditorContent: the menu, "<" and ">", the star, Save,
+// Delete and the "*" marker. The bar owns no preset data; it shows the
+// processor's presets and favourites and calls the processor's operations.
+
+#include "editor/VelmoraEditorContent.h"
+
+#include "presets/FactoryPresets.h"
+#include "processor/PluginProcessor.h"
+#include "style/Fonts.h"
+#include "style/Palette.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace
+{
+constexpr int kNumFactory = FmSynthAudioProcessor::kNumFactoryPresets;
+
+// " — ": an em dash (U+2014) with a space on each side.
+const juce::String& dashSeparator()
+{
+    static const juce::String dash = " " + juce::String::charToString (0x2014) + " ";
+    return dash;
+}
+
+juce::String quoted (const juce::String& text)
+{
+    return "\"" + text + "\"";
+}
+} // namespace
+
+void VelmoraEditorContent::wirePresetBar()
+{
+    presetLabel.setComponentID ("presetLabel");
+    presetLabel.setText ("Preset", juce::dontSendNotification);
+    presetLabel.setFont (velmoraFont (11.0f, true));
+    presetLabel.setColour (juce::Label::textColourId, palette::kHeading);
+    addAndMakeVisible (presetLabel);
+
+    presetCombo.setComponentID ("presetCombo");
+    presetCombo.setTitle ("Preset");
+    presetCombo.onChange = [this]
+    {
+        const int id = presetCombo.getSelectedId();
+
+        if (id > 0)
+            loadPreset (id - 1);
+    };
+    addStyled (presetCombo);
+
+    const std::tuple<juce::TextButton*, const char*, const char*, const char*> buttons[] = {
+        { &prevButton, "prevButton", "<", "Previous preset" },
+        { &nextButton, "nextButton", ">", "Next preset" },
+        { &saveButton, "saveButton", "Save", "Save preset" },
+        { &deleteButton, "deleteButton", "Delete", "Delete preset" },
+    };
+
+    for (const auto& [button, id, text, title] : buttons)
+    {
+        button->setComponentID (id);
+        button->setButtonText (text);
+        button->setTitle (title);
+        addAndMakeVisible (*button);
+    }
+
+    prevButton.onClick = [this] { stepPreset (-1); };
+    nextButton.onClick = [this] { stepPreset (1); };
+    saveButton.onClick = [this] { showSavePresetDialog(); };
+    deleteButton.onClick = [this] { confirmDeleteCurrentPreset(); };
+
+    // The look-and-feel gives the button of this name its larger font.
+    favoriteButton.setName ("favoriteButton");
+    favoriteButton.setComponentID ("favoriteButton");
+    favoriteButton.setTitle ("Favourite");
+    favoriteButton.setButtonText (palette::kStarOutline);
+    favoriteButton.onClick = [this] { toggleCurrentFavorite(); };
+    addAndMakeVisible (favoriteButton);
+
+    modifiedIndicator.setName ("modifiedIndicator");
+    modifiedIndicator.setComponentID ("modifiedIndicator");
+    modifiedIndicator.setTitle ("Preset modified");
+    modifiedIndicator.setText ("*", juce::dontSendNotification);
+    modifiedIndicator.setFont (velmoraFont (18.0f, true));
+    modifiedIndicator.setColour (juce::Label::textColourId, palette::kSelectedRing);
+    modifiedIndicator.setJustificationType (juce::Justification::centred);
+    addChildComponent (modifiedIndicator);
+}
+
+//==============================================================================
+bool VelmoraEditorContent::isUserPresetIndex (int index) const
+{
+    return index >= kNumFactory && index - kNumFactory < (int) processorRef.userPresets.size();
+}
+
+juce::String VelmoraEditorContent::getPresetItemText (int index) const
+{
+    if (index >= kNumFactory)
+        return "User" + dashSeparator() +
+               processorRef.userPresets[(size_t) (index - kNumFactory)].name;
+
+    const auto& preset = presets::kFactoryPresets[(size_t) index];
+    return juce::String (preset.category) + dashSeparator() + preset.name;
+}
+
+std::vector<int> VelmoraEditorContent::getPresetMenuOrder() const
+{
+    std::vector<int> order;
+    order.reserve ((size_t) processorRef.getNumPresets());
+
+    // Categories in the order they first occur in the bank, computed each time.
+    juce::StringArray categories;
+    for (const auto& preset : presets::kFactoryPresets)
+        categories.addIfNotAlreadyThere (preset.category);
+
+    for (const auto& category : categories)
+        for (int i = 0; i < kNumFactory; ++i)
+            if (category == presets::kFactoryPresets[(size_t) i].category)
+                order.push_back (i);
+
+    for (int i = kNumFactory; i < processorRef.getNumPresets(); ++i)
+        order.push_back (i);
+
+    return order;
+}
+
+void VelmoraEditorContent::addPresetMenuItem (const juce::String& text, int id)
+{
+    // Straight into the menu: a favourite is listed twice under the same ID, which
+    // ComboBox::addItem treats as a mistake. The combo box finds and selects items
+    // in this menu all the same, the first one of an ID first.
+    presetCombo.getRootMenu()->addItem (id, text);
+}
+
+void VelmoraEditorContent::rebuildPresetCombo()
+{
+    // Cleared without a change notification: a posted change would arrive after the
+    // rebuild has selected the current preset again and reload it, throwing away
+    // any unsaved edits (after a star toggle, for instance).
+    presetCombo.clear (juce::dontSendNotification);
+
+    const auto favourites = processorRef.getFavoriteIndices();
+
+    for (int index : favourites)
+        if (index < kNumFactory || isUserPresetIndex (index))
+            addPresetMenuItem (palette::kStarFilled + " " + getPresetItemText (index), index + 1);
+
+    // The menu drops a separator that would come first, so no favourite shown means
+    // no separator shown.
+    if (!favourites.empty())
+        presetCombo.addSeparator();
+
+    const char* previousCategory = nullptr;
+
+    for (int index : getPresetMenuOrder())
+    {
+        if (index >= kNumFactory)
+            break;
+
+        const char* category = presets::kFactoryPresets[(size_t) index].category;
+
+        if (previousCategory != nullptr && juce::String (category) != previousCategory)
+            presetCombo.addSeparator();
+
+        previousCategory = category;
+        addPresetMenuItem (getPresetItemText (index), index + 1);
+    }
+
+    if (!processorRef.userPresets.empty())
+    {
+        presetCombo.addSeparator();
+
+        for (int i = kNumFactory; i < processorRef.getNumPresets(); ++i)
+            addPresetMenuItem (getPresetItemText (i), i + 1);
+    }
+
+    const int current = processorRef.currentPresetIndex;
+    const bool hasCurrent = current >= 0 && current < processorRef.getNumPresets();
+    presetCombo.setSelectedId (hasCurrent ? current + 1 : 0, juce::dontSendNotification);
+
+    updatePresetButtons();
+    updateModifiedIndicator();
+    updateFavoriteButton();
+}
+
+void VelmoraEditorContent::loadPreset (int index)
+{
+    if (index < 0 || index >= processorRef.getNumPresets())
+        return;
+
+    presetCombo.setSelectedId (index + 1, juce::dontSendNotification);
+    processorRef.loadPreset (index);
+
+    // The next timer tick pushes the recalled algorithm to the diagram.
+    lastAlgorithm = -1;
+
+    updatePresetButtons();
+    updateModifiedIndicator();
+    updateFavoriteButton();
+}
+
+void VelmoraEditorContent::stepPreset (int direction)
+{
+    const auto order = getPresetMenuOrder();
+    const int n = (int) order.size();
+    const auto found = std::find (order.begin(), order.end(), processorRef.currentPresetIndex);
+
+    int target = 0;
+
+    if (found != order.end())
+    {
+        const int position = (int) (found - order.begin());
+        target = order[(size_t) ((n + direction + position) % n)];
+    }
+    else
+    {
+        target = direction >= 1 ? order.front() : order.back();
+    }
+
+    loadPreset (target);
+}
+
+//==============================================================================
+void VelmoraEditorContent::updatePresetButtons()
+{
+    deleteButton.setEnabled (processorRef.currentPresetIndex >= kNumFactory);
+}
+
+void VelmoraEditorContent::updateFavoriteButton()
+{
+    const int i = processorRef.currentPresetIndex;
+
+    if (i >= 0 && i < processorRef.getNumPresets())
+    {
+        const bool starred = processorRef.isFavorite (i);
+        favoriteButton.setEnabled (true);
+        favoriteButton.setButtonText (starred ? palette::kStarFilled : palette::kStarOutline);
+        favoriteButton.setColour (juce::TextButton::textColourOffId,
+                                  starred ? palette::kSelectedRing : palette::kHeading);
+    }
+    else
+    {
+        favoriteButton.setEnabled (false);
+        favoriteButton.setButtonText (palette::kStarOutline);
+        favoriteButton.setColour (juce::TextButton::textColourOffId, palette::kHeading);
+    }
+}
+
+void VelmoraEditorContent::updateModifiedIndicator()
+{
+    const bool modified = processorRef.isCurrentPresetModified();
+
+    if (modified != modifiedIndicator.isVisible())
+        modifiedIndicator.setVisible (modified);
+}
+
+void VelmoraEditorContent::toggleCurrentFavorite()
+{
+    const int i = processorRef.currentPresetIndex;
+
+    if (i < 0)
+        return;
+
+    processorRef.toggleFavorite (i);
+    rebuildPresetCombo();
+}
+
+//==============================================================================
+std::unique_ptr<juce::AlertWindow>
+VelmoraEditorContent::makeQuestion (const juce::String& title, const juce::String& message,
+                                    const juce::String& confirmText)
+{
+    auto dialog = std::make_unique<juce::AlertWindow> (
+        title, message, juce::MessageBoxIconType::QuestionIcon, this);
+    dialog->addButton (confirmText, 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    return dialog;
+}
+
+void VelmoraEditorContent::showDialog (std::unique_ptr<juce::AlertWindow> dialog,
+                                       std::function<void (int, juce::AlertWindow&)> onClose)
+{
+    juce::Component::SafePointer<VelmoraEditorContent> panel (this);
+    juce::Component::SafePointer<juce::AlertWindow> window (dialog.get());
+    openDialog = window;
+
+    // The modal manager owns the window from here and deletes it after the callback.
+    dialog.release()->enterModalState (
+        true,
+        juce::ModalCallbackFunction::create (
+            [panel, window, onClose = std::move (onClose)] (int result)
+            {
+                if (panel != nullptr && window != nullptr)
+                    onClose (result, *window);
+            }),
+        true);
+}
+
+void VelmoraEditorContent::confirmDeleteCurrentPreset()
+{
+    const int index = processorRef.currentPresetIndex;
+
+    if (!isUserPresetIndex (index))
+        return;
+
+    const auto& name = processorRef.userPresets[(size_t) (index - kNumFactory)].name;
+
+    showDialog (makeQuestion ("Delete Preset?",
+                              "Delete the user preset " + quoted (name) + "? This can't be undone.",
+                              "Delete"),
+                [this, index] (int result, juce::AlertWindow&)
+                {
+                    if (result == 1 && processorRef.deleteUserPreset (index))
+                        rebuildPresetCombo();
+                });
+}
+
+void VelmoraEditorContent::showSavePresetDialog()
+{
+    const int current = processorRef.currentPresetIndex;
+    const auto initialName = isUserPresetIndex (current)
+                                 ? processorRef.userPresets[(size_t) (current - kNumFactory)].name
+                                 : juce::String();
+
+    auto dialog = makeQuestion ("Save Preset", "Name your preset:", "Save");
+    dialog->addTextEditor ("name", initialName, "Preset name:", false);
+
+    showDialog (std::move (dialog),
+                [this] (int result, juce::AlertWindow& window)
+                {
+                    if (result != 1)
+                        return;
+
+                    const auto name = window.getTextEditorContents ("name").trim();
+
+                    if (name.isNotEmpty())
+                        saveUserPresetWithName (name);
+                });
+}
+
+void VelmoraEditorContent::saveUserPresetWithName (const juce::String& name)
+{
+    const auto file = FmSynthAudioProcessor::getUserPresetFileForName (name);
+    const int current = processorRef.currentPresetIndex;
+
+    // Saving over the preset in use needs no question.
+    if (isUserPresetIndex (current) &&
+        processorRef.userPresets[(size_t) (current - kNumFactory)].file == file)
+    {
+        finishSaveUserPreset (name);
+        return;
+    }
+
+    if (!file.exists())
+    {
+        finishSaveUserPreset (name);
+        return;
+    }
+
+    const auto shownName = FmSynthAudioProcessor::sanitiseUserPresetName (name);
+
+    showDialog (
+        makeQuestion ("Overwrite Preset?",
+                      "A preset called " + quoted (shownName) + " already exists. Overwrite it?",
+                      "Overwrite"),
+        [this, name] (int result, juce::AlertWindow&)
+        {
+            if (result == 1)
+                finishSaveUserPreset (name);
+        });
+}
+
+void VelmoraEditorContent::finishSaveUserPreset (const juce::String& name)
+{
+    if (processorRef.saveUserPreset (name))
+    {
+        rebuildPresetCombo();
+        return;
+    }
+
+    juce::AlertWindow::showMessageBoxAsync (
+        juce::MessageBoxIconType::WarningIcon, "Could Not Save Preset",
+        "The preset could not be saved. Check the preset name and try again.", {}, this);
+}

@@ -1,0 +1,195 @@
+#pragma once
+
+#include "style/VelmoraLookAndFeel.h"
+#include "widgets/AlgorithmDiagram.h"
+#include "widgets/VelmoraKeyboard.h"
+#include "widgets/VelmoraWheel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class FmSynthAudioProcessor;
+
+// The whole control surface, laid out once at 1024 x 1146; the editor window
+// scales it as a unit. Controls are bound to the processor's parameters through
+// attachments, so the panel keeps no parameter values of its own. A 100 ms timer
+// mirrors what changes behind the panel's back: the algorithm, the preset's
+// modified state and the wheel positions.
+//
+// Every child carries a component ID: a parameter control has its parameter ID,
+// its label that ID + ".label", and every other child its member's name
+// ("presetCombo", "favoriteButton", "bendWheel", ...; "opButton1" to "opButton4").
+//
+// The preset bar's behaviour (the second block of public operations) lives in
+// PresetBar.cpp.
+class VelmoraEditorContent : public juce::Component, public juce::Timer
+{
+public:
+    explicit VelmoraEditorContent (FmSynthAudioProcessor& processor);
+    ~VelmoraEditorContent() override;
+
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 1146;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback() override;
+
+    // Shows operator index (0..3) on the operator page and binds the page to that
+    // operator's parameters. Re-selecting the shown operator rebuilds it all the same.
+    void selectOperator (int index);
+    int getSelectedOperator() const noexcept { return selectedOperator; }
+
+    //==========================================================================
+    // Preset bar
+
+    // Refills the preset menu from the processor (favourites, factory groups,
+    // user presets), selects the current preset and refreshes the bar.
+    void rebuildPresetCombo();
+
+    // Recalls a preset (an index of the shared preset index space) and refreshes the bar.
+    void loadPreset (int index);
+
+    // Recalls the previous (-1) or next (+1) preset in menu order, wrapping round.
+    void stepPreset (int direction);
+
+    void updatePresetButtons();
+    void updateFavoriteButton();
+    void updateModifiedIndicator();
+
+    // The star button: stars or un-stars the current preset.
+    void toggleCurrentFavorite();
+
+    // The Delete button: asks, then deletes the current user preset.
+    void confirmDeleteCurrentPreset();
+
+    // The Save button: asks for a name, then saves under it.
+    void showSavePresetDialog();
+
+    // Saves under name, asking first when that would overwrite another preset's file.
+    void saveUserPresetWithName (const juce::String& name);
+
+    // Saves through the processor; a failure shows a warning box.
+    void finishSaveUserPreset (const juce::String& name);
+
+    // The question dialog the bar is showing, or nullptr.
+    juce::AlertWindow* getOpenDialog() const noexcept { return openDialog.getComponent(); }
+
+private:
+    // A parameter control: its name label, the control and the attachment that
+    // binds them. Declared so that the attachment is destroyed first.
+    struct Knob
+    {
+        std::unique_ptr<juce::Label> label;
+        std::unique_ptr<juce::Slider> slider;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    };
+
+    struct Choice
+    {
+        std::unique_ptr<juce::Label> label;
+        std::unique_ptr<juce::ComboBox> box;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+    };
+
+    // Fields as in Knob; a separate record for the large macro knobs.
+    struct MacroKnob
+    {
+        std::unique_ptr<juce::Label> label;
+        std::unique_ptr<juce::Slider> slider;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    };
+
+    Knob makeKnob (const juce::String& parameterID, const juce::String& labelText, int x, int y);
+    Choice makeChoice (const juce::String& parameterID, const juce::String& labelText, int x, int y,
+                       int width);
+    MacroKnob makeMacroKnob (const juce::String& parameterID, const juce::String& labelText, int x,
+                             int y);
+
+    void addStyled (juce::Component& control);
+    std::unique_ptr<juce::Label> makeControlLabel (const juce::String& parameterID,
+                                                   const juce::String& labelText);
+    std::unique_ptr<juce::Slider> makeRotary (const juce::String& parameterID,
+                                              const juce::String& labelText, int textBoxWidth,
+                                              int textBoxHeight);
+
+    void createTitleAndMaster();
+    void createAlgorithmSection();
+    void createHeadings();
+    void createSectionControls();
+    void createPerformanceStrip();
+    void wirePresetBar();
+
+    // Shows a modal, asynchronous dialog that deletes itself when dismissed; onClose
+    // runs with the result unless the panel has gone in the meantime.
+    void showDialog (std::unique_ptr<juce::AlertWindow> dialog,
+                     std::function<void (int result, juce::AlertWindow&)> onClose);
+    std::unique_ptr<juce::AlertWindow> makeQuestion (const juce::String& title,
+                                                     const juce::String& message,
+                                                     const juce::String& confirmText);
+
+    // The preset indexes in menu order without the favourites block: the factory
+    // presets grouped by category (groups in order of first appearance), then the
+    // user presets. The grouping is worked out from the categories each time.
+    std::vector<int> getPresetMenuOrder() const;
+    void addPresetMenuItem (const juce::String& text, int id);
+    bool isUserPresetIndex (int index) const;
+    juce::String getPresetItemText (int index) const;
+
+    FmSynthAudioProcessor& processorRef;
+    juce::AudioProcessorValueTreeState& apvtsRef;
+    std::unique_ptr<VelmoraLookAndFeel> lookAndFeel;
+
+    juce::Label titleLabel;
+    juce::Image backgroundImage;
+    juce::Label operatorTitle;
+
+    juce::Label algorithmHeading;
+    juce::Label pitchEnvelopeHeading;
+    juce::Label filterHeading;
+    juce::Label lfoHeading;
+    juce::Label effectsHeading;
+    juce::Label macrosHeading;
+    juce::Label reverbSubLabel;
+    juce::Label delaySubLabel;
+    juce::Label chorusSubLabel;
+
+    juce::Label presetLabel;
+    juce::ComboBox presetCombo;
+    juce::TextButton prevButton;
+    juce::TextButton nextButton;
+    juce::TextButton saveButton;
+    juce::TextButton deleteButton;
+    juce::Label modifiedIndicator;
+    juce::TextButton favoriteButton;
+
+    Choice algorithmChoice;
+    Knob masterKnob;
+    AlgorithmDiagram algorithmDiagram;
+    int lastAlgorithm = -1;
+
+    std::array<juce::TextButton, 4> opButtons;
+    int selectedOperator = 0;
+
+    Choice operatorWave;
+    std::array<Knob, 7> operatorKnobs;
+
+    std::vector<Knob> sectionKnobs;
+    std::vector<Choice> sectionChoices;
+    std::vector<MacroKnob> macroKnobs;
+
+    std::unique_ptr<VelmoraKeyboard> keyboard;
+    VelmoraWheel bendWheel;
+    VelmoraWheel modWheel;
+
+    std::atomic<float>* algorithmValue = nullptr;
+    juce::Component::SafePointer<juce::AlertWindow> openDialog;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraEditorContent)
+};

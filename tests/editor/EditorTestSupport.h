@@ -1,0 +1,134 @@
+#pragma once
+
+// Helpers shared by the editor tests: running queued messages, finding the panel's
+// children by component ID, setting and reading parameters, and the preset menu's
+// items as a list.
+
+#include "processor/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace juce
+{
+// JUCE's own message dispatch for one pending message (defined in juce_events on
+// Linux; the plug-in wrappers use it to run their message loop). The tests are built
+// without modal loops, so MessageManager::runDispatchLoopUntil does not exist.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace editortest
+{
+// Delivers queued messages (button clicks, asynchronous updates, modal callbacks,
+// X events) for about the given time.
+inline void pumpMessages (int milliseconds = 60)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    while (juce::Time::getMillisecondCounter() < end)
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (2);
+}
+
+// The direct child of parent with that component ID, as a T, or nullptr.
+template <typename T>
+T* child (juce::Component& parent, const juce::String& componentID)
+{
+    return dynamic_cast<T*> (parent.findChildWithID (componentID));
+}
+
+inline juce::RangedAudioParameter& parameter (FmSynthAudioProcessor& p, const juce::String& id)
+{
+    auto* param = p.apvts.getParameter (id);
+    EXPECT_NE (param, nullptr) << id;
+    return *param;
+}
+
+inline void setPlain (FmSynthAudioProcessor& p, const juce::String& id, float value)
+{
+    auto& param = parameter (p, id);
+    param.setValueNotifyingHost (param.convertTo0to1 (value));
+}
+
+inline float getPlain (FmSynthAudioProcessor& p, const juce::String& id)
+{
+    return p.apvts.getRawParameterValue (id)->load();
+}
+
+// Every parameter's normalised value, by ID.
+inline std::map<juce::String, float> parameterValues (FmSynthAudioProcessor& p)
+{
+    std::map<juce::String, float> values;
+
+    for (auto* param : p.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param))
+            values[ranged->paramID] = ranged->getValue();
+
+    return values;
+}
+
+// The IDs whose value differs between two snapshots.
+inline std::vector<juce::String> changedParameters (const std::map<juce::String, float>& before,
+                                                    const std::map<juce::String, float>& after)
+{
+    std::vector<juce::String> changed;
+
+    for (const auto& [id, value] : after)
+        if (std::abs (before.at (id) - value) > 1.0e-6f)
+            changed.push_back (id);
+
+    return changed;
+}
+
+// One line of a menu: a separator, or an item's ID and text.
+struct MenuLine
+{
+    bool separator = false;
+    int id = 0;
+    juce::String text;
+
+    bool operator== (const MenuLine& other) const
+    {
+        return separator == other.separator && id == other.id && text == other.text;
+    }
+};
+
+inline std::ostream& operator<< (std::ostream& os, const MenuLine& line)
+{
+    if (line.separator)
+        return os << "----";
+
+    return os << line.id << " " << line.text.toStdString();
+}
+
+inline MenuLine separator()
+{
+    return { true, 0, {} };
+}
+
+inline std::vector<MenuLine> menuLines (juce::ComboBox& box)
+{
+    std::vector<MenuLine> lines;
+
+    for (juce::PopupMenu::MenuItemIterator it (*box.getRootMenu()); it.next();)
+    {
+        const auto& item = it.getItem();
+        lines.push_back ({ item.isSeparator, item.itemID, item.text });
+    }
+
+    return lines;
+}
+
+// Writes a user preset file of a few values straight into the data folder.
+inline void writeUserPreset (const juce::File& presetsFolder, const juce::String& name,
+                             const juce::String& body = "algorithm=3\r\nop1_level=0.5\r\n")
+{
+    presetsFolder.createDirectory();
+    presetsFolder.getChildFile (name + ".velmora")
+        .replaceWithText ("VelmoraPreset 1\r\n" + body, false, false, "\r\n");
+}
+} // namespace editortest
