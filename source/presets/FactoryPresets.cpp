@@ -8,7 +8,7 @@
 //
 // Levels: a note's output is about 0.7 x velocity x the sum of the carrier levels
 // (after the Body macro: level + 0.5 x (body - 0.5)), so the carrier levels set each
-// preset's loudness. They were trimmed by measurement (tools/voicing) so that every
+// preset's loudness. They were trimmed by measurement (velmora-render --audition) so that every
 // preset's category phrase plays within a few dB of the bank's median level.
 
 namespace presets

@@ -1,11 +1,9 @@
-// The factory bank: the table's layout, the contents of every override list,
-// the character each category asks for, and how every preset sounds on a phrase
-// that fits its category (finite, audible, peak bound, attack, where its energy
-// sits).
+// The factory bank: the table's layout, the contents of every override list and
+// the character each category asks for. How every preset sounds on its
+// category's phrase is held in tests/render/FactoryBankSoundTest.cpp.
 
 #include "presets/FactoryPresets.h"
 
-#include "../../tools/voicing/PresetAudition.h"
 #include "engine/Algorithms.h"
 #include "support/ProcessorHarness.h"
 
@@ -634,83 +632,6 @@ TEST_F (FactoryBank, EachCategoryHasItsCharacter)
         }
 
         EXPECT_GE (checked, 16) << rule.rule;
-    }
-}
-
-//==============================================================================
-// How the presets sound: each played once on its category's phrase at the
-// default master (see tools/voicing/PresetAudition.h for the phrases).
-
-class FactoryBankSound : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        TempDataFolder dataFolder;
-        measured.clear();
-        for (int i = 0; i < kNumFactoryPresets; ++i)
-            measured.push_back (voicing::measure (i));
-    }
-
-    static std::vector<voicing::Measurement> measured;
-};
-
-std::vector<voicing::Measurement> FactoryBankSound::measured;
-
-TEST_F (FactoryBankSound, EveryPresetPlaysFiniteAudibleAudioBelowPlusEightDbfs)
-{
-    // The output has no limiter. +8 dBFS at the default master is the sane
-    // bound for every preset (Sub Boom's two unison sub carriers reach about
-    // +6.6); the level window and the +6 dBFS bound for the voiced presets are
-    // held by the renderer's bank audition.
-    ASSERT_EQ (measured.size(), (size_t) kNumFactoryPresets);
-
-    for (int i = 0; i < kNumFactoryPresets; ++i)
-    {
-        const auto& m = measured[(size_t) i];
-        SCOPED_TRACE (kFactoryPresets[(size_t) i].name);
-        EXPECT_TRUE (m.finite);
-        EXPECT_GT (m.rmsDb, -40.0) << "on its " << m.phrase;
-        EXPECT_LE (m.peakDb, 8.0);
-    }
-}
-
-struct SoundRule
-{
-    const char* category;
-    const char* rule;
-    std::function<bool (const voicing::Measurement&)> holds;
-};
-
-const SoundRule kSoundRules[] = {
-    { "Pads", "reaches its level slowly (300 ms or more)",
-      [] (const voicing::Measurement& m) { return m.attack >= 0.3; } },
-    { "Keys", "speaks within 25 ms",
-      [] (const voicing::Measurement& m) { return m.attack <= 0.025; } },
-    { "Plucks", "speaks within 25 ms",
-      [] (const voicing::Measurement& m) { return m.attack <= 0.025; } },
-    { "Bells", "speaks within 25 ms",
-      [] (const voicing::Measurement& m) { return m.attack <= 0.025; } },
-    { "Bass", "keeps its energy low (spectral centroid below 1 kHz)",
-      [] (const voicing::Measurement& m) { return m.centroid < 1000.0; } },
-    { "Bells", "rings high (spectral centroid above 1 kHz)",
-      [] (const voicing::Measurement& m) { return m.centroid > 1000.0; } },
-};
-
-TEST_F (FactoryBankSound, EachCategorySoundsItsPart)
-{
-    for (const auto& rule : kSoundRules)
-    {
-        for (int i = 0; i < kNumFactoryPresets; ++i)
-        {
-            if (juce::String (kFactoryPresets[(size_t) i].category) != rule.category)
-                continue;
-
-            const auto& m = measured[(size_t) i];
-            EXPECT_TRUE (rule.holds (m))
-                << kFactoryPresets[(size_t) i].name << " (" << i << ") " << rule.rule << ": attack "
-                << m.attack << " s, centroid " << m.centroid << " Hz";
-        }
     }
 }
 } // namespace
