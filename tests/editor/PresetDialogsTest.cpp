@@ -8,6 +8,7 @@
 #include "EditorTestSupport.h"
 #include "X11ErrorTolerance.h"
 #include "XvfbServer.h"
+#include "support/HeadlessDisplay.h"
 #include "support/TempDataFolder.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ namespace
 {
 bool hasDisplay()
 {
-    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+    return headless::hasRealDisplay();
 }
 
 const juce::String kDash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
