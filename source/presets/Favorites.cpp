@@ -1,6 +1,8 @@
+#include "presets/TextFiles.h"
 #include "processor/PluginProcessor.h"
 
 #include <algorithm>
+#include <set>
 
 // Favourites are stored by id, not by index, so they survive changes of the
 // index space: "factory:<index>" or "user:<preset name>".
@@ -25,13 +27,14 @@ void FmSynthAudioProcessor::loadFavorites()
 {
     favoriteIds.clear();
 
-    const auto file = getFavoritesFile();
+    juce::StringArray lines;
 
-    if (!file.existsAsFile())
+    if (!presets::readTextFileLines (getFavoritesFile(), lines))
         return;
 
-    juce::StringArray lines;
-    file.readLines (lines);
+    // Duplicates are found through a sorted set: a long file must not cost a
+    // comparison of every pair of lines.
+    std::set<juce::String> seen;
 
     for (auto line : lines)
     {
@@ -43,7 +46,7 @@ void FmSynthAudioProcessor::loadFavorites()
         if (!line.startsWith (kFactoryPrefix) && !line.startsWith (kUserPrefix))
             continue;
 
-        if (!contains (favoriteIds, line))
+        if (seen.insert (line).second)
             favoriteIds.push_back (line);
     }
 }
@@ -51,6 +54,7 @@ void FmSynthAudioProcessor::loadFavorites()
 void FmSynthAudioProcessor::saveFavorites()
 {
     std::vector<juce::String> kept;
+    std::set<juce::String> seen;
 
     for (const auto& id : favoriteIds)
     {
@@ -58,7 +62,8 @@ void FmSynthAudioProcessor::saveFavorites()
 
         if (id.startsWith (kFactoryPrefix))
         {
-            keep = isFactoryIndex (id.substring (kFactoryPrefix.length()).getIntValue());
+            keep =
+                isFactoryIndex (presets::readLeadingInt (id.substring (kFactoryPrefix.length())));
         }
         else if (id.startsWith (kUserPrefix))
         {
@@ -67,7 +72,7 @@ void FmSynthAudioProcessor::saveFavorites()
                                 [&] (const UserPreset& p) { return p.name == name; });
         }
 
-        if (keep && !contains (kept, id))
+        if (keep && seen.insert (id).second)
             kept.push_back (id);
     }
 
@@ -80,7 +85,7 @@ void FmSynthAudioProcessor::saveFavorites()
 
     const auto file = getFavoritesFile();
     file.getParentDirectory().createDirectory();
-    file.replaceWithText (text, false, false, "\r\n");
+    presets::replaceTextFile (file, text);
 }
 
 juce::String FmSynthAudioProcessor::getFavoriteIdForIndex (int index) const
@@ -127,7 +132,7 @@ std::vector<int> FmSynthAudioProcessor::getFavoriteIndices() const
 
         if (id.startsWith (kFactoryPrefix))
         {
-            const int i = id.substring (kFactoryPrefix.length()).getIntValue();
+            const int i = presets::readLeadingInt (id.substring (kFactoryPrefix.length()));
 
             if (isFactoryIndex (i))
                 index = i;

@@ -11,6 +11,11 @@ namespace
 {
 void setPlainValue (juce::RangedAudioParameter& p, float plainValue)
 {
+    // NaN passes through the parameters' normalisation and would reach the
+    // audio thread; a value that is not a number is skipped like an unknown ID.
+    if (std::isnan (plainValue))
+        return;
+
     p.setValueNotifyingHost (p.convertTo0to1 (plainValue));
 }
 } // namespace

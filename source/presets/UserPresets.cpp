@@ -1,3 +1,4 @@
+#include "presets/TextFiles.h"
 #include "presets/UserPresetFormat.h"
 #include "processor/PluginProcessor.h"
 
@@ -22,7 +23,9 @@ void FmSynthAudioProcessor::loadUserPresets()
     for (const auto& file : files)
     {
         juce::StringArray lines;
-        file.readLines (lines);
+
+        if (!presets::readTextFileLines (file, lines))
+            continue;
 
         UserPreset preset;
 
@@ -64,8 +67,10 @@ juce::String FmSynthAudioProcessor::sanitiseUserPresetName (const juce::String& 
 
 juce::File FmSynthAudioProcessor::getUserPresetFileForName (const juce::String& name)
 {
-    return getUserPresetsFolder().getChildFile (sanitiseUserPresetName (name) +
-                                                presets::kUserPresetExtension);
+    // Joined as a path rather than through getChildFile, which reads a name
+    // starting with '~' as a home folder ("~name" is the home of user "name").
+    return juce::File (getUserPresetsFolder().getFullPathName() + juce::File::getSeparatorString() +
+                       sanitiseUserPresetName (name) + presets::kUserPresetExtension);
 }
 
 bool FmSynthAudioProcessor::saveUserPreset (const juce::String& name)
@@ -85,7 +90,7 @@ bool FmSynthAudioProcessor::saveUserPreset (const juce::String& name)
     if (!file.getParentDirectory().createDirectory())
         return false;
 
-    if (!file.replaceWithText (text, false, false, "\r\n"))
+    if (!presets::replaceTextFile (file, text))
         return false;
 
     loadUserPresets();

@@ -72,3 +72,21 @@ juce::SynthesiserVoice* VelmoraSynthesiser::findVoiceToSteal (juce::SynthesiserS
 
     return low;
 }
+
+void VelmoraSynthesiser::allNotesOff (int midiChannel, bool allowTailOff)
+{
+    const juce::ScopedLock sl (lock);
+
+    for (auto* voice : voices)
+    {
+        if (midiChannel <= 0 || voice->isPlayingChannel (midiChannel))
+        {
+            voice->setKeyDown (false);
+            voice->setSostenutoPedalDown (false);
+        }
+
+        voice->setSustainPedalDown (false);
+    }
+
+    juce::Synthesiser::allNotesOff (midiChannel, allowTailOff);
+}

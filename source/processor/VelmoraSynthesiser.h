@@ -15,4 +15,13 @@ public:
 
     juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel,
                                               int midiNoteNumber) const override;
+
+    // The framework's all-notes-off stops the voices and forgets the sustain
+    // pedal of every channel, but leaves the stopped voices marked as held and
+    // pedalled. A later note-off for one of them then trips the framework's
+    // assertion that a held voice's pedal matches its channel's (logged on the
+    // audio thread in this build), and voice stealing takes them for held
+    // notes. This marks them released first, and clears the pedal mark of the
+    // voices on other channels, whose pedals the framework forgets as well.
+    void allNotesOff (int midiChannel, bool allowTailOff) override;
 };

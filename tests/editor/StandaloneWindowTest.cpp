@@ -94,7 +94,15 @@ TEST (StandaloneWindow, AppearsWithTheEditorOnAPrivateDisplay)
     juce::String line;
     const auto deadline = juce::Time::getMillisecondCounter() + 30000;
 
-    while (line.isEmpty() && standalone.isRunning() &&
+    // The window may first map at a small size and then take the editor's size,
+    // so keep looking until it is big enough or time runs out.
+    auto bigEnough = [] (const juce::String& l)
+    {
+        const auto [w, h] = windowSize (l);
+        return w >= 1024 && h >= 1146;
+    };
+
+    while ((line.isEmpty() || !bigEnough (line)) && standalone.isRunning() &&
            juce::Time::getMillisecondCounter() < deadline)
     {
         juce::Thread::sleep (200);

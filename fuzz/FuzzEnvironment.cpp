@@ -1,0 +1,131 @@
+#include "FuzzTargets.h"
+
+#include "reliability/AssertionCatcher.h"
+#include "reliability/InputChecks.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace fuzzing
+{
+namespace
+{
+bool inInput = false;
+
+// With JUCE_LOG_ASSERTIONS the framework's assertions only log in optimised
+// builds; while an input is processed this logger turns one into a crash,
+// except JUCE's own checks of malformed input (reliability/AssertionCatcher.h).
+class AbortingLogger : public juce::Logger
+{
+    void logMessage (const juce::String& message) override
+    {
+        if (inInput && reliability::isMalformedInputAssertion (message))
+            return;
+
+        std::fprintf (stderr, "%s\n", message.toRawUTF8());
+
+        if (inInput && message.startsWith ("JUCE Assertion failure"))
+            std::abort();
+    }
+};
+
+// JUCE initialised once per process, and a private data folder for the
+// processors the checks build.
+struct Environment
+{
+    Environment()
+        : dataFolder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getChildFile ("velmora-fuzz-" + juce::String ((int) getpid())))
+    {
+        juce::Logger::setCurrentLogger (&logger);
+        dataFolder.deleteRecursively();
+        dataFolder.createDirectory();
+        FmSynthAudioProcessor::setVelmoraDataFolderOverride (dataFolder);
+
+        // One processor through every path the checks take, so that JUCE's
+        // lazily built statics (the timer thread, the list of objects deleted
+        // at shut-down) exist before the exit handler below is registered.
+        auto p = reliability::makePreparedProcessor();
+        juce::MemoryBlock state;
+        p->getStateInformation (state);
+        p->setStateInformation (state.getData(), (int) state.getSize());
+        p->saveUserPreset ("Warm-up");
+        p->toggleFavorite (0);
+        reliability::findAudioProblem (*p);
+    }
+
+    ~Environment()
+    {
+        FmSynthAudioProcessor::setVelmoraDataFolderOverride (juce::File());
+        dataFolder.deleteRecursively();
+        juce::Logger::setCurrentLogger (nullptr);
+    }
+
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    AbortingLogger logger;
+    juce::File dataFolder;
+};
+
+Environment* environment = nullptr;
+
+void shutDown()
+{
+    delete environment;
+    environment = nullptr;
+}
+
+// Built on first use and shut down by an exit handler registered after JUCE's
+// own statics exist: exit handlers run before the statics built earlier than
+// them are destroyed, so JUCE shuts down while everything it uses is alive.
+const juce::File& dataFolder()
+{
+    if (environment == nullptr)
+    {
+        environment = new Environment();
+        std::atexit (shutDown);
+    }
+
+    return environment->dataFolder;
+}
+
+template <typename Check>
+int run (Check&& check)
+{
+    dataFolder();
+    inInput = true;
+    const std::string problem = check();
+    inInput = false;
+
+    if (!problem.empty())
+    {
+        std::fprintf (stderr, "velmora fuzz check failed: %s\n", problem.c_str());
+        std::abort();
+    }
+
+    return 0;
+}
+} // namespace
+
+int runStateBlob (const std::uint8_t* data, std::size_t size)
+{
+    return run ([&] { return reliability::checkStateBlob (data, size); });
+}
+
+int runStateXml (const std::uint8_t* data, std::size_t size)
+{
+    return run ([&] { return reliability::checkStateXml (data, size); });
+}
+
+int runUserPresetFile (const std::uint8_t* data, std::size_t size)
+{
+    return run ([&] { return reliability::checkUserPresetFile (dataFolder(), data, size); });
+}
+
+int runFavoritesFile (const std::uint8_t* data, std::size_t size)
+{
+    return run ([&] { return reliability::checkFavoritesFile (dataFolder(), data, size); });
+}
+} // namespace fuzzing

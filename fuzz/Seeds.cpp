@@ -1,0 +1,87 @@
+// The seed corpus of the fuzz targets, written by the processor itself so the
+// seeds are exactly what the plug-in writes: state blobs (and their XML text)
+// for a fresh processor and for recalled presets, and preset files saved by
+// the processor.
+#include "FuzzTargets.h"
+
+#include "processor/PluginProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+void writeState (FmSynthAudioProcessor& p, const juce::File& corpus, const juce::String& name)
+{
+    juce::MemoryBlock blob;
+    p.getStateInformation (blob);
+    corpus.getChildFile ("state_blob/" + name + ".bin")
+        .replaceWithData (blob.getData(), blob.getSize());
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    corpus.getChildFile ("state_xml/" + name + ".xml").replaceWithText (xml->toString());
+}
+
+void setPlain (FmSynthAudioProcessor& p, const char* id, float value)
+{
+    auto* param = p.apvts.getParameter (id);
+    param->setValueNotifyingHost (param->convertTo0to1 (value));
+}
+} // namespace
+
+namespace fuzzing
+{
+int writeSeeds (const char* corpusFolder)
+{
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    const juce::File corpus (juce::File::getCurrentWorkingDirectory().getChildFile (corpusFolder));
+
+    for (const char* target : { "state_blob", "state_xml", "user_preset", "favorites" })
+        corpus.getChildFile (target).createDirectory();
+
+    const auto dataFolder = juce::File::createTempFile ("velmora-seeds");
+    dataFolder.createDirectory();
+    FmSynthAudioProcessor::setVelmoraDataFolderOverride (dataFolder);
+
+    {
+        FmSynthAudioProcessor p;
+        writeState (p, corpus, "default");
+
+        for (int index : { 0, 20, 56, 127 })
+        {
+            p.loadPreset (index);
+            writeState (p, corpus, "preset-" + juce::String (index));
+        }
+
+        // Extremes of the ranges and of the editor scale.
+        p.loadPreset (30);
+        setPlain (p, "dly_fdbk", 0.95f);
+        setPlain (p, "dly_mix", 1.0f);
+        setPlain (p, "filter_type", 1.0f);
+        setPlain (p, "filter_reso", 10.0f);
+        setPlain (p, "filter_cutoff", 20.0f);
+        p.editorScale = 1.6f;
+        writeState (p, corpus, "extremes");
+
+        // A user preset selected: its index lies past the factory bank.
+        p.loadPreset (48);
+        p.saveUserPreset ("Bell Copy");
+        p.editorScale = 0.6f;
+        writeState (p, corpus, "user-preset-selected");
+
+        // Preset files as the processor writes them.
+        for (int index : { 10, 40 })
+        {
+            p.loadPreset (index);
+            p.saveUserPreset ("Seed " + juce::String (index));
+        }
+
+        for (const auto& preset : p.userPresets)
+            preset.file.copyFileTo (
+                corpus.getChildFile ("user_preset/" + preset.file.getFileName()));
+    }
+
+    FmSynthAudioProcessor::setVelmoraDataFolderOverride (juce::File());
+    dataFolder.deleteRecursively();
+    return 0;
+}
+} // namespace fuzzing

@@ -1,0 +1,81 @@
+// Replays the fuzz targets' seed corpus and every input a fuzzer has reported
+// (fuzz/regressions/<target>/) through the same checks the targets run, so the
+// normal and the sanitizer test builds keep guarding against them.
+#include "reliability/AssertionCatcher.h"
+#include "reliability/InputChecks.h"
+#include "support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Check = std::function<std::string (const juce::File& dataFolder, const juce::MemoryBlock&)>;
+
+struct Target
+{
+    const char* name;
+    Check check;
+};
+
+const Target kTargets[] = {
+    { "state_blob", [] (const juce::File&, const juce::MemoryBlock& b)
+      { return reliability::checkStateBlob (b.getData(), b.getSize()); } },
+    { "state_xml", [] (const juce::File&, const juce::MemoryBlock& b)
+      { return reliability::checkStateXml (b.getData(), b.getSize()); } },
+    { "user_preset", [] (const juce::File& folder, const juce::MemoryBlock& b)
+      { return reliability::checkUserPresetFile (folder, b.getData(), b.getSize()); } },
+    { "favorites", [] (const juce::File& folder, const juce::MemoryBlock& b)
+      { return reliability::checkFavoritesFile (folder, b.getData(), b.getSize()); } },
+};
+
+juce::Array<juce::File> inputsOf (const char* target, const char* kind)
+{
+    auto files = juce::File (VELMORA_FUZZ_DIR)
+                     .getChildFile (kind)
+                     .getChildFile (target)
+                     .findChildFiles (juce::File::findFiles, false);
+    files.sort();
+    return files;
+}
+} // namespace
+
+TEST (FuzzCorpus, EverySeedAndEveryReportedInputPassesItsCheck)
+{
+    for (const auto& target : kTargets)
+    {
+        const auto seeds = inputsOf (target.name, "corpus");
+        EXPECT_FALSE (seeds.isEmpty()) << target.name << " has no seeds";
+
+        auto inputs = seeds;
+        inputs.addArray (inputsOf (target.name, "regressions"));
+
+        for (const auto& file : inputs)
+        {
+            TempDataFolder folder;
+            reliability::ScopedAssertionCatcher assertions (
+                reliability::ScopedAssertionCatcher::Input::malformed);
+            juce::MemoryBlock bytes;
+            ASSERT_TRUE (file.loadFileAsData (bytes)) << file.getFullPathName();
+            const auto name = file.getRelativePathFrom (juce::File (VELMORA_FUZZ_DIR));
+            EXPECT_EQ (target.check (folder.get(), bytes), "") << target.name << ": " << name;
+            EXPECT_EQ (assertions.count(), 0) << target.name << ": " << name;
+        }
+    }
+}
+
+TEST (FuzzCorpus, StateSeedsAreValidStates)
+{
+    // The state seeds must be restorable blobs, or the state fuzzers would
+    // start from nothing but the binary wrapper's rejections.
+    TempDataFolder folder;
+
+    for (const auto& file : inputsOf ("state_blob", "corpus"))
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+        ASSERT_NE (xml, nullptr) << file.getFileName();
+        EXPECT_TRUE (xml->hasTagName ("FmSynth")) << file.getFileName();
+        EXPECT_EQ (xml->getNumChildElements(), 60) << file.getFileName();
+    }
+}
