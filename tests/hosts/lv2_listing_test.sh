@@ -18,7 +18,7 @@ need_dir "$bundle" "the LV2 bundle"
 need_tool lv2ls lv2info sordi
 
 bundle="$(cd "$bundle" && pwd)"
-# Only the build folder and the system's LV2 specifications: never ~/.lv2.
+# Only the build folder and the system LV2 bundles (/usr/lib/lv2): never ~/.lv2.
 LV2_PATH="$(dirname "$bundle"):/usr/lib/lv2"
 export LV2_PATH
 
