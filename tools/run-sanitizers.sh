@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the test suites with sanitizers and runs them.
-#   asan  AddressSanitizer + UndefinedBehaviorSanitizer ("asan" preset): every test
-#   tsan  ThreadSanitizer ("tsan" preset): the concurrency test
+#   asan  AddressSanitizer + UndefinedBehaviorSanitizer ("asan" preset):
+#         everything built, every test
+#   tsan  ThreadSanitizer ("tsan" preset): the processor, preset, editor and
+#         reliability tests (velmora_tests), the concurrency test among them,
+#         without the ten-minute stress test
 #   all   both (the default)
 # Fails when a test fails, or when the output holds a sanitizer report, a JUCE
 # assertion or a report of JUCE's leak detector.
@@ -11,8 +14,8 @@
 #   VELMORA_JOBS       parallel build and test jobs (default: the number of cores)
 #   VELMORA_ASAN_DIR   build folder of the asan build (default: build/asan)
 #   VELMORA_TSAN_DIR   build folder of the tsan build (default: build/tsan)
-#   VELMORA_TSAN_TESTS CTest regular expression of the tests run under
-#                      ThreadSanitizer (default: ^Concurrency\.)
+#   VELMORA_TSAN_SKIP  CTest regular expression of the tests not run under
+#                      ThreadSanitizer (default: ^Stress\.|_NOT_BUILT$)
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -35,15 +38,20 @@ tools/install-deps.sh
 # log in optimised builds) and JUCE's leaked-object reports.
 report_pattern='ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|WARNING: ThreadSanitizer|JUCE Assertion failure|Leaked objects detected'
 
-# run <preset> <build folder> <ctest arguments...>
+# run <preset> <build folder> <targets, or "all"> <ctest arguments...>
 run() {
-    local preset="$1" dir="$2"
-    shift 2
+    local preset="$1" dir="$2" targets="$3"
+    shift 3
     local log="$dir/sanitizer-tests.log"
 
     echo "== $preset: configuring and building in $dir"
-    cmake --preset "$preset" -B "$dir" >/dev/null
-    cmake --build "$dir" -j "$jobs"
+    # (errexit does not apply inside a function called before "||".)
+    cmake --preset "$preset" -B "$dir" >/dev/null || return 1
+    if [ "$targets" = all ]; then
+        cmake --build "$dir" -j "$jobs" || return 1
+    else
+        cmake --build "$dir" -j "$jobs" --target $targets || return 1
+    fi
 
     echo "== $preset: running the tests"
     local status=0
@@ -74,12 +82,13 @@ if [ "$which" = asan ] || [ "$which" = all ]; then
     # uses -fno-sanitize-recover=all) and prints its stack.
     ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-        run asan "${VELMORA_ASAN_DIR:-build/asan}" || status=1
+        run asan "${VELMORA_ASAN_DIR:-build/asan}" all || status=1
 fi
 
 if [ "$which" = tsan ] || [ "$which" = all ]; then
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/reliability/tsan-suppressions.txt" \
-        run tsan "${VELMORA_TSAN_DIR:-build/tsan}" -R "${VELMORA_TSAN_TESTS:-^Concurrency\\.}" || status=1
+        run tsan "${VELMORA_TSAN_DIR:-build/tsan}" velmora_tests \
+            -E "${VELMORA_TSAN_SKIP:-^Stress\\.|_NOT_BUILT\$}" || status=1
 fi
 
 exit $status

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 
 namespace
@@ -273,6 +274,51 @@ TEST (HostileState, BlobsTheXmlReaderCannotReadChangeNothing)
         p.getStateInformation (after);
         EXPECT_EQ (after, before) << c.what;
         EXPECT_EQ (p.currentPresetIndex, 7) << c.what;
+    }
+}
+
+TEST (HostileState, MalformedXmlIsRestoredAsItIsWrittenBack)
+{
+    // XML the framework's reader accepts but this plug-in never writes. The
+    // restored state must be consistent and write itself back unchanged (the
+    // check restores what it writes), and nothing may trip a JUCE assertion
+    // beyond the reader's own complaints about malformed names.
+    const struct
+    {
+        const char* what;
+        const char* text;
+        float op1Level; // expected after the restore; < 0: not checked
+    } cases[] = {
+        { "text between elements",
+          "<FmSynth presetIndex=\"3\">words<PARAM id=\"op1_level\" value=\"0.2\"/>more</FmSynth>",
+          0.2f },
+        { "a repeated attribute",
+          "<FmSynth><PARAM id=\"op1_level\" value=\"0.2\" value=\"0.9\"/></FmSynth>", 0.2f },
+        { "an attribute and its base64 twin",
+          "<FmSynth><PARAM id=\"op1_level\" value=\"0.2\" base64:value=\"AAAA\"/></FmSynth>",
+          0.2f },
+        { "names starting with a digit",
+          "<FmSynth 1a=\"x\"><PARAM id=\"op1_level\" value=\"0.2\" 2b=\"y\"/>"
+          "<3c id=\"master\" value=\"0.1\"/></FmSynth>",
+          0.2f },
+        { "a comment and a declaration", "<?xml version=\"1.0\"?><!-- c --><FmSynth/>", -1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        reliability::ScopedAssertionCatcher assertions (
+            reliability::ScopedAssertionCatcher::Input::malformed);
+        const auto blob = reliability::wrapAsStateBlob (c.text, std::strlen (c.text));
+
+        restore (*h.processor, blob);
+        if (c.op1Level >= 0.0f)
+        {
+            EXPECT_FLOAT_EQ (h.get ("op1_level"), c.op1Level) << c.what;
+        }
+
+        EXPECT_EQ (reliability::checkStateBlob (blob.getData(), blob.getSize()), "") << c.what;
+        EXPECT_EQ (assertions.count(), 0) << c.what;
     }
 }
 
