@@ -75,6 +75,14 @@ run() {
     echo "== $preset: clean"
 }
 
+# Symbolised stacks in the reports (llvm-14 is among the installed packages).
+symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
+tsan_symbolizer=""
+if [ -x "$symbolizer" ]; then
+    export ASAN_SYMBOLIZER_PATH="$symbolizer"
+    tsan_symbolizer=":external_symbolizer_path=$symbolizer"
+fi
+
 status=0
 
 if [ "$which" = asan ] || [ "$which" = all ]; then
@@ -86,7 +94,7 @@ if [ "$which" = asan ] || [ "$which" = all ]; then
 fi
 
 if [ "$which" = tsan ] || [ "$which" = all ]; then
-    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/reliability/tsan-suppressions.txt" \
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/reliability/tsan-suppressions.txt$tsan_symbolizer" \
         run tsan "${VELMORA_TSAN_DIR:-build/tsan}" velmora_tests \
             -E "${VELMORA_TSAN_SKIP:-^Stress\\.|_NOT_BUILT\$}" || status=1
 fi
