@@ -1,10 +1,14 @@
-// Ten minutes of audio, rendered offline, of random MIDI (notes on all
+// Minutes of audio, rendered offline, of random MIDI (notes on all
 // channels, pitch bend, modulation wheel, reset-all-controllers, all-notes-off,
 // sustain pedal) under random parameter automation and scenes that hold the
 // extremes of the ranges, at sample rates from 8 kHz to 192 kHz and block
 // sizes from 1 to 4096 samples. Every sample must be finite without the
 // processor's non-finite guard ever firing, and no voice may still sound once
 // every note has been let go and the longest release has passed.
+//
+// The normal test run plays half a minute of audio; tools/run-stress.sh plays
+// ten (VELMORA_STRESS_SECONDS=600). Scenes shorten with the run, so a short run
+// still holds every scene at every sample rate.
 #include "processor/FmVoice.h"
 #include "reliability/ProcessorChecks.h"
 #include "support/TempDataFolder.h"
@@ -15,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <set>
 #include <utility>
@@ -126,18 +131,33 @@ std::vector<Scene> makeScenes()
     };
 }
 
-// Sample rate and seconds of random playing at that rate: ten minutes in all.
+// Sample rate and its share of the run's random playing.
 struct Segment
 {
     double rate;
-    double seconds;
+    double share;
 };
 
 constexpr Segment kSegments[] = {
-    { 8000.0, 120.0 }, { 44100.0, 120.0 }, { 48000.0, 240.0 }, { 96000.0, 60.0 }, { 192000.0, 60.0 }
+    { 8000.0, 0.2 }, { 44100.0, 0.2 }, { 48000.0, 0.4 }, { 96000.0, 0.1 }, { 192000.0, 0.1 }
 };
 constexpr int kMaxBlock = 4096;
-constexpr double kSceneSeconds = 4.0;
+
+// Seconds of random playing in the whole run.
+double runSeconds()
+{
+    if (const char* text = std::getenv ("VELMORA_STRESS_SECONDS"))
+        if (const double seconds = std::atof (text); seconds > 0.0)
+            return seconds;
+    return 30.0;
+}
+
+// A scene lasts 1/150 of the run (4 s in ten minutes): the shortest segment,
+// a tenth of the run, then visits all 15 scenes.
+double sceneSeconds()
+{
+    return runSeconds() / 150.0;
+}
 
 class StressRun
 {
@@ -386,7 +406,7 @@ private:
     void startNextScene()
     {
         sceneIndex = (sceneIndex + 1) % (int) scenes.size();
-        sceneFrames = (juce::int64) (kSceneSeconds * rate);
+        sceneFrames = (juce::int64) (sceneSeconds() * rate);
 
         for (const auto& [id, plain] : scenes[(size_t) sceneIndex].values)
         {
@@ -437,7 +457,7 @@ private:
 };
 } // namespace
 
-TEST (Stress, TenMinutesOfRandomPlayingAndAutomation)
+TEST (Stress, RandomPlayingAndAutomation)
 {
     TempDataFolder folder;
     FmSynthAudioProcessor p;
@@ -447,10 +467,11 @@ TEST (Stress, TenMinutesOfRandomPlayingAndAutomation)
     for (const auto& segment : kSegments)
     {
         run.prepare (segment.rate);
-        run.play (segment.seconds / 2);
+        const double seconds = segment.share * runSeconds();
+        run.play (seconds / 2);
         EXPECT_EQ (run.releaseByNoteOffs(), 0)
             << segment.rate << " Hz: voices still sounding after every note-off";
-        run.play (segment.seconds / 2);
+        run.play (seconds / 2);
         EXPECT_EQ (run.releaseByAllNotesOff(), 0)
             << segment.rate << " Hz: voices still sounding after all-notes-off";
     }
