@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: installs what the machine lacks,
 # configures and builds the release preset, runs CTest, and fails when any
-# test fails or any output line reports a JUCE assertion.
+# test fails, any output line reports a JUCE assertion, or a C++ file deviates
+# from the repo's .clang-format.
 # Usage: tools/run-tests.sh [preset]   (default: release)
 set -euo pipefail
 
@@ -36,6 +37,11 @@ fi
 # buffer before processBlock (which clears the buffer first).
 if grep -n "JUCE Assertion failure" "$log" | grep -v "JUCE Assertion failure in juce_LV2_Client.cpp:557$" >&2; then
     echo "A JUCE assertion fired during the tests (see above and $log)" >&2
+    exit 1
+fi
+
+if ! tools/check-format.sh; then
+    echo "The tests passed, but the formatting check failed" >&2
     exit 1
 fi
 

@@ -50,8 +50,8 @@ int main (int argc, char** argv)
 
     const auto home = juce::File::createTempFile ("velmora-host-home");
 
-    if (!home.createDirectory() || setenv ("HOME", home.getFullPathName().toRawUTF8(), 1) != 0
-        || setenv ("DISPLAY", ":59999", 1) != 0)
+    if (!home.createDirectory() || setenv ("HOME", home.getFullPathName().toRawUTF8(), 1) != 0 ||
+        setenv ("DISPLAY", ":59999", 1) != 0)
     {
         std::fprintf (stderr, "velmora_host_tests: cannot set up the environment\n");
         return 2;

@@ -32,7 +32,7 @@ std::string trimmed (const std::string& s)
 double valueAfter (const std::string& line, const std::string& key)
 {
     const auto t = trimmed (line);
-    if (! startsWith (t, key))
+    if (!startsWith (t, key))
         return NAN;
     return std::strtod (t.c_str() + key.size(), nullptr);
 }
@@ -48,7 +48,7 @@ int main (int argc, char** argv)
 
     const std::string path = argv[1];
     std::ifstream in (path);
-    if (! in)
+    if (!in)
     {
         std::cerr << "velmora-lv2-ttl-fix: cannot read " << path << "\n";
         return 1;
@@ -64,23 +64,24 @@ int main (int argc, char** argv)
         if (startsWith (line, "plug:") || trimmed (line).empty())
             minimum = maximum = NAN;
 
-        if (const auto v = valueAfter (line, "lv2:minimum"); ! std::isnan (v))
+        if (const auto v = valueAfter (line, "lv2:minimum"); !std::isnan (v))
             minimum = v;
-        if (const auto v = valueAfter (line, "lv2:maximum"); ! std::isnan (v))
+        if (const auto v = valueAfter (line, "lv2:maximum"); !std::isnan (v))
             maximum = v;
 
         const auto value = valueAfter (line, "rdf:value");
 
-        if (! std::isnan (value) && minimum == 0.0 && maximum > 1.0)
+        if (!std::isnan (value) && minimum == 0.0 && maximum > 1.0)
         {
             const auto indent = line.substr (0, line.find_first_not_of ("\t "));
-            line = indent + "rdf:value " + std::to_string ((long) std::lround (value * maximum)) + " ;";
+            line = indent + "rdf:value " + std::to_string ((long) std::lround (value * maximum)) +
+                   " ;";
             ++fixedPoints;
         }
 
         const std::string mbox = "foaf:mbox <";
-        if (const auto at = line.find (mbox); at != std::string::npos
-                                              && line.compare (at + mbox.size(), 7, "mailto:") != 0)
+        if (const auto at = line.find (mbox);
+            at != std::string::npos && line.compare (at + mbox.size(), 7, "mailto:") != 0)
             line.insert (at + mbox.size(), "mailto:");
 
         out << line << '\n';
@@ -90,7 +91,7 @@ int main (int argc, char** argv)
     std::ofstream rewritten (path, std::ios::trunc);
     rewritten << out.str();
 
-    if (! rewritten)
+    if (!rewritten)
     {
         std::cerr << "velmora-lv2-ttl-fix: cannot write " << path << "\n";
         return 1;
