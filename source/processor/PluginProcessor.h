@@ -1,7 +1,7 @@
 #pragma once
 
+#include "fx/Biquad.h"
 #include "fx/FxBus.h"
-#include "processor/Biquad.h"
 #include "processor/VelmoraSynthesiser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,4 +1,4 @@
-#include "processor/Biquad.h"
+#include "fx/Biquad.h"
 
 #include <algorithm>
 #include <cmath>
