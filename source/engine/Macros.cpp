@@ -30,4 +30,27 @@ void applyVoiceMacros (fm::VoiceParams& params, const MacroValues& values) noexc
     params.lfoLevel = std::clamp (params.lfoLevel + 0.6f * m, 0.0f, 1.0f);
 }
 
+float applyFilterMacros (float cutoffHz, const MacroValues& values) noexcept
+{
+    const float cutoff =
+        cutoffHz * std::exp2 (2.0f * (values.brightness - 0.5f) - 2.0f * (values.body - 0.5f));
+    return std::clamp (cutoff, 20.0f, 20000.0f);
+}
+
+fx::FxParams applyEffectMacros (const fx::FxParams& plain, const MacroValues& values) noexcept
+{
+    const float s = values.space - 0.5f;
+    const float m = values.movement - 0.5f;
+    auto clamp01 = [] (float v) { return std::clamp (v, 0.0f, 1.0f); };
+
+    fx::FxParams out = plain;
+    out.revMix = clamp01 (plain.revMix + s);
+    out.revSize = clamp01 (plain.revSize + 0.6f * s);
+    out.dlyFeedback = std::clamp (plain.dlyFeedback + 0.4f * s, 0.0f, 0.95f);
+    out.dlyMix = clamp01 (plain.dlyMix + s);
+    out.choDepth = clamp01 (plain.choDepth + 0.6f * m);
+    out.choMix = clamp01 (plain.choMix + 0.6f * m);
+    return out;
+}
+
 } // namespace macros

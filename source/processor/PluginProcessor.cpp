@@ -1,5 +1,7 @@
 #include "processor/PluginProcessor.h"
 
+#include "engine/Macros.h"
+
 #include "processor/AllNotesSound.h"
 #include "processor/FmVoice.h"
 #include "processor/ParameterTable.h"
@@ -183,16 +185,13 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     synth.renderNextBlock (buffer, midi, 0, n);
 
-    const float brightness = blockParams.brightness->load();
-    const float movement = blockParams.movement->load();
-    const float body = blockParams.body->load();
-    const float space = blockParams.space->load();
+    const macros::MacroValues macroValues { blockParams.brightness->load(),
+                                            blockParams.movement->load(), blockParams.body->load(),
+                                            blockParams.space->load() };
     const int filterType = (int) blockParams.filterType->load();
-    const float filterCutoff = blockParams.filterCutoff->load();
     const float filterReso = blockParams.filterReso->load();
 
-    float cutoff = filterCutoff * std::exp2 (2.0f * (brightness - 0.5f) - 2.0f * (body - 0.5f));
-    cutoff = juce::jlimit (20.0f, 20000.0f, cutoff);
+    float cutoff = macros::applyFilterMacros (blockParams.filterCutoff->load(), macroValues);
 
     // A 10 ms one-pole advanced once per block; without a usable sample rate
     // the wheel value is taken at once.
@@ -215,19 +214,17 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     for (int ch = 0; ch < numChannels; ++ch)
         outputFilters[ch == 0 ? 0 : 1].process (buffer.getWritePointer (ch), n);
 
-    auto clamp01 = [] (float v) { return juce::jlimit (0.0f, 1.0f, v); };
-
-    fx::FxParams fxParams;
-    fxParams.revMix = clamp01 (blockParams.revMix->load() + (space - 0.5f));
-    fxParams.revSize = clamp01 (blockParams.revSize->load() + 0.6f * (space - 0.5f));
-    fxParams.revDamp = blockParams.revDamp->load();
-    fxParams.dlyTimeMs = blockParams.dlyTime->load();
-    fxParams.dlyFeedback =
-        juce::jlimit (0.0f, 0.95f, blockParams.dlyFeedback->load() + 0.4f * (space - 0.5f));
-    fxParams.dlyMix = clamp01 (blockParams.dlyMix->load() + (space - 0.5f));
-    fxParams.choRateHz = blockParams.choRate->load();
-    fxParams.choDepth = clamp01 (blockParams.choDepth->load() + 0.6f * (movement - 0.5f));
-    fxParams.choMix = clamp01 (blockParams.choMix->load() + 0.6f * (movement - 0.5f));
+    fx::FxParams plainFx;
+    plainFx.revMix = blockParams.revMix->load();
+    plainFx.revSize = blockParams.revSize->load();
+    plainFx.revDamp = blockParams.revDamp->load();
+    plainFx.dlyTimeMs = blockParams.dlyTime->load();
+    plainFx.dlyFeedback = blockParams.dlyFeedback->load();
+    plainFx.dlyMix = blockParams.dlyMix->load();
+    plainFx.choRateHz = blockParams.choRate->load();
+    plainFx.choDepth = blockParams.choDepth->load();
+    plainFx.choMix = blockParams.choMix->load();
+    const fx::FxParams fxParams = macros::applyEffectMacros (plainFx, macroValues);
     fxBus.setParams (fxParams);
 
     // Channel 1 takes the right output; a mono buffer feeds its left samples to
