@@ -11,7 +11,7 @@ packages=(
     libjpeg-dev libpng-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fontconfig-config
-    xvfb xauth x11-apps imagemagick
+    xvfb xauth x11-apps imagemagick xdotool
     jackd2 jalv jack-capture lilv-utils lv2-dev sordi
     ardour
     clang-14 libclang-rt-14-dev llvm-14

@@ -301,8 +301,10 @@ const ParamOverride kColdBass[] = {
 };
 
 //==============================================================================
-// Keys (10-19, 74-83): attacks of a few milliseconds; pianos decay towards a low sustain with
-// modulators that fade faster than the body, organs hold all-carrier drawbars at full sustain.
+// Keys (10-19, 74-83): attacks of a few milliseconds; the electric pianos' carriers decay to
+// silence while the key is held (time constants of 2-3 s, at least 20 dB down after 8 s, like a
+// struck tine or reed) with modulators that fade faster than the body, organs hold all-carrier
+// drawbars at full sustain.
 
 // DX Rhodes (10): a four-deep stack with a 1.41 partial for the tine's shimmer, chorused.
 const ParamOverride kDXRhodes[] = {
@@ -321,10 +323,10 @@ const ParamOverride kDXRhodes[] = {
 // tremolo.
 const ParamOverride kWurlitzer[] = {
     { "algorithm", 2 },      { "op1_level", 0.45 },     { "op1_attack", 0.003 },
-    { "op1_decay", 1.5 },    { "op1_sustain", 0.4 },    { "op1_release", 0.4 },
+    { "op1_decay", 2 },      { "op1_sustain", 0 },      { "op1_release", 0.4 },
     { "op2_level", 0.45 },   { "op2_attack", 0.003 },   { "op2_decay", 0.6 },
     { "op2_sustain", 0.3 },  { "op2_release", 0.4 },    { "op3_level", 0.16 },
-    { "op3_attack", 0.003 }, { "op3_decay", 0.5 },      { "op3_sustain", 0.1 },
+    { "op3_attack", 0.003 }, { "op3_decay", 1.2 },      { "op3_sustain", 0 },
     { "op3_release", 0.4 },  { "op4_coarse", 3 },       { "op4_level", 0.4 },
     { "op4_attack", 0.003 }, { "op4_decay", 0.15 },     { "op4_sustain", 0.1 },
     { "op4_release", 0.4 },  { "lfo_rate", 5.5 },       { "lfo_level", 0.3 },
@@ -363,7 +365,7 @@ const ParamOverride kClavinet[] = {
 // Mellow Keys (14): a sine piano tone with gentle 1:1 modulation that softens as the note fades.
 const ParamOverride kMellowKeys[] = {
     { "algorithm", 1 },      { "op1_level", 0.85 },   { "op1_attack", 0.003 },
-    { "op1_decay", 1.4 },    { "op1_sustain", 0.35 }, { "op1_release", 0.5 },
+    { "op1_decay", 2.8 },    { "op1_sustain", 0 },    { "op1_release", 0.5 },
     { "op2_level", 0.3 },    { "op2_attack", 0.003 }, { "op2_decay", 0.6 },
     { "op2_sustain", 0.2 },  { "op2_release", 0.5 },  { "op3_coarse", 2 },
     { "op3_level", 0.15 },   { "op3_attack", 0.003 }, { "op3_decay", 0.4 },
@@ -390,29 +392,29 @@ const ParamOverride kHonkyTonk[] = {
 // glass.
 const ParamOverride kGlassKeys[] = {
     { "algorithm", 2 },   { "op1_level", 0.6 },   { "op1_attack", 0.002 },
-    { "op1_decay", 1.5 }, { "op1_sustain", 0.3 }, { "op1_release", 0.6 },
+    { "op1_decay", 2.5 }, { "op1_sustain", 0 },   { "op1_release", 0.6 },
     { "op2_coarse", 5 },  { "op2_level", 0.25 },  { "op2_attack", 0.002 },
     { "op2_decay", 0.5 }, { "op2_sustain", 0.1 }, { "op2_release", 0.6 },
     { "op3_coarse", 2 },  { "op3_level", 0.3 },   { "op3_attack", 0.002 },
-    { "op3_decay", 1 },   { "op3_sustain", 0.2 }, { "op3_release", 0.6 },
+    { "op3_decay", 1.6 }, { "op3_sustain", 0 },   { "op3_release", 0.6 },
     { "op4_coarse", 7 },  { "op4_level", 0.2 },   { "op4_attack", 0.002 },
     { "op4_decay", 0.3 }, { "op4_sustain", 0 },   { "op4_release", 0.6 },
     { "cho_mix", 0.3 },   { "rev_mix", 0.35 },    { "macro_brightness", 0.6 },
 };
 
-// Vintage EP (17): a 1:1 body plus a tine stack whose 14:1 modulator barks for 60 ms; darker and
-// chorused.
+// Vintage EP (17): a driven 1:1 body plus a tine stack whose strong 14:1 modulator barks for 50 ms;
+// bright, lightly chorused.
 const ParamOverride kVintageEP[] = {
     { "algorithm", 2 },      { "op1_level", 0.65 },     { "op1_attack", 0.003 },
-    { "op1_decay", 1.6 },    { "op1_sustain", 0.35 },   { "op1_release", 0.5 },
-    { "op2_level", 0.35 },   { "op2_attack", 0.003 },   { "op2_decay", 0.8 },
+    { "op1_decay", 2.4 },    { "op1_sustain", 0 },      { "op1_release", 0.5 },
+    { "op2_level", 0.5 },    { "op2_attack", 0.003 },   { "op2_decay", 0.8 },
     { "op2_sustain", 0.25 }, { "op2_release", 0.5 },    { "op3_level", 0.3 },
-    { "op3_attack", 0.003 }, { "op3_decay", 0.6 },      { "op3_sustain", 0.1 },
-    { "op3_release", 0.5 },  { "op4_coarse", 14 },      { "op4_level", 0.3 },
-    { "op4_attack", 0.003 }, { "op4_decay", 0.06 },     { "op4_sustain", 0 },
+    { "op3_attack", 0.003 }, { "op3_decay", 0.8 },      { "op3_sustain", 0 },
+    { "op3_release", 0.5 },  { "op4_coarse", 14 },      { "op4_level", 0.4 },
+    { "op4_attack", 0.003 }, { "op4_decay", 0.05 },     { "op4_sustain", 0 },
     { "op4_release", 0.5 },  { "lfo_rate", 4.5 },       { "lfo_level", 0.25 },
-    { "filter_type", 1 },    { "filter_cutoff", 3500 }, { "cho_rate", 0.5 },
-    { "cho_mix", 0.4 },      { "rev_mix", 0.2 },
+    { "filter_type", 1 },    { "filter_cutoff", 5000 }, { "cho_rate", 0.5 },
+    { "cho_mix", 0.25 },     { "rev_mix", 0.2 },
 };
 
 // Music Box (18): small metal teeth: two high carriers whose 5:1 and 11:1 modulators ring out
@@ -441,28 +443,28 @@ const ParamOverride kChurchOrgan[] = {
     { "rev_mix", 0.45 },     { "rev_size", 0.85 },
 };
 
-// Suitcase EP (74): a warm 1:1 body and a 14:1 tine bark; the mod wheel brings in the stereo
-// tremolo.
+// Suitcase EP (74): a round, barely modulated 1:1 body, a soft 14:1 tine bark and a long-ringing
+// tine, deeply chorused; the mod wheel brings in the stereo tremolo.
 const ParamOverride kSuitcaseEP[] = {
     { "algorithm", 2 },      { "op1_level", 0.65 },     { "op1_attack", 0.003 },
-    { "op1_decay", 1.8 },    { "op1_sustain", 0.4 },    { "op1_release", 0.6 },
-    { "op2_level", 0.3 },    { "op2_attack", 0.003 },   { "op2_decay", 0.9 },
+    { "op1_decay", 3 },      { "op1_sustain", 0 },      { "op1_release", 0.6 },
+    { "op2_level", 0.22 },   { "op2_attack", 0.003 },   { "op2_decay", 0.9 },
     { "op2_sustain", 0.3 },  { "op2_release", 0.6 },    { "op3_level", 0.3 },
-    { "op3_attack", 0.003 }, { "op3_decay", 0.5 },      { "op3_sustain", 0.1 },
-    { "op3_release", 0.6 },  { "op4_coarse", 14 },      { "op4_level", 0.22 },
-    { "op4_attack", 0.003 }, { "op4_decay", 0.04 },     { "op4_sustain", 0 },
+    { "op3_attack", 0.003 }, { "op3_decay", 1.8 },      { "op3_sustain", 0 },
+    { "op3_release", 0.6 },  { "op4_coarse", 14 },      { "op4_level", 0.15 },
+    { "op4_attack", 0.003 }, { "op4_decay", 0.08 },     { "op4_sustain", 0 },
     { "op4_release", 0.6 },  { "lfo_rate", 4.5 },       { "lfo_level", 0.4 },
-    { "filter_type", 1 },    { "filter_cutoff", 3000 }, { "cho_mix", 0.3 },
+    { "filter_type", 1 },    { "filter_cutoff", 3000 }, { "cho_mix", 0.6 },
     { "rev_mix", 0.18 },
 };
 
 // Dyno Piano (75): a brighter tine piano: a stronger 1:1 body modulator and a 15:1 bark.
 const ParamOverride kDynoPiano[] = {
     { "algorithm", 2 },      { "op1_level", 0.49 },   { "op1_attack", 0.002 },
-    { "op1_decay", 1.4 },    { "op1_sustain", 0.35 }, { "op1_release", 0.5 },
+    { "op1_decay", 2.2 },    { "op1_sustain", 0 },    { "op1_release", 0.5 },
     { "op2_level", 0.45 },   { "op2_attack", 0.002 }, { "op2_decay", 0.5 },
     { "op2_sustain", 0.3 },  { "op2_release", 0.5 },  { "op3_level", 0.29 },
-    { "op3_attack", 0.002 }, { "op3_decay", 0.5 },    { "op3_sustain", 0.1 },
+    { "op3_attack", 0.002 }, { "op3_decay", 1 },      { "op3_sustain", 0 },
     { "op3_release", 0.5 },  { "op4_coarse", 15 },    { "op4_level", 0.35 },
     { "op4_attack", 0.002 }, { "op4_decay", 0.05 },   { "op4_sustain", 0 },
     { "op4_release", 0.5 },  { "cho_mix", 0.3 },      { "macro_brightness", 0.65 },
@@ -514,7 +516,7 @@ const ParamOverride kSoftClav[] = {
 // room.
 const ParamOverride kFeltKeys[] = {
     { "algorithm", 1 },      { "op1_level", 0.63 },   { "op1_attack", 0.004 },
-    { "op1_decay", 0.9 },    { "op1_sustain", 0.25 }, { "op1_release", 0.35 },
+    { "op1_decay", 2 },      { "op1_sustain", 0 },    { "op1_release", 0.35 },
     { "op2_level", 0.2 },    { "op2_attack", 0.004 }, { "op2_decay", 0.3 },
     { "op2_sustain", 0.1 },  { "op2_release", 0.35 }, { "op3_coarse", 2 },
     { "op3_level", 0.12 },   { "op3_attack", 0.004 }, { "op3_decay", 0.2 },
@@ -540,38 +542,38 @@ const ParamOverride kHarpsiKeys[] = {
 // Bell Piano (81): a piano body on op1 and a bell partial on op3 struck by a 3.5 modulator.
 const ParamOverride kBellPiano[] = {
     { "algorithm", 2 },      { "op1_level", 0.55 },   { "op1_attack", 0.002 },
-    { "op1_decay", 1.5 },    { "op1_sustain", 0.3 },  { "op1_release", 0.6 },
+    { "op1_decay", 2.6 },    { "op1_sustain", 0 },    { "op1_release", 0.6 },
     { "op2_level", 0.35 },   { "op2_attack", 0.002 }, { "op2_decay", 0.6 },
     { "op2_sustain", 0.2 },  { "op2_release", 0.6 },  { "op3_level", 0.35 },
-    { "op3_attack", 0.002 }, { "op3_decay", 1.2 },    { "op3_sustain", 0 },
+    { "op3_attack", 0.002 }, { "op3_decay", 1.6 },    { "op3_sustain", 0 },
     { "op3_release", 0.6 },  { "op4_coarse", 3.5 },   { "op4_level", 0.3 },
     { "op4_attack", 0.002 }, { "op4_decay", 0.8 },    { "op4_sustain", 0 },
     { "op4_release", 0.6 },  { "cho_mix", 0.2 },      { "rev_mix", 0.3 },
 };
 
-// Analog Keys (82): a saw and a detuned triangle carrier, the triangle lightly modulated, through a
-// resonant low-pass.
+// Analog Keys (82): a detuned saw and a triangle carrier, the triangle lightly modulated at exact
+// ratios, through a resonant low-pass.
 const ParamOverride kAnalogKeys[] = {
-    { "algorithm", 7 },        { "op1_wave", 3 },       { "op1_level", 0.45 },
-    { "op1_attack", 0.002 },   { "op1_decay", 0.8 },    { "op1_sustain", 0.5 },
-    { "op1_release", 0.25 },   { "op2_wave", 1 },       { "op2_fine", 7 },
-    { "op2_level", 0.45 },     { "op2_attack", 0.002 }, { "op2_decay", 0.8 },
-    { "op2_sustain", 0.5 },    { "op2_release", 0.25 }, { "op3_fine", 7 },
-    { "op3_level", 0.25 },     { "op3_attack", 0.002 }, { "op3_decay", 0.4 },
-    { "op3_sustain", 0.3 },    { "op3_release", 0.25 }, { "op4_coarse", 2 },
-    { "op4_level", 0.1 },      { "op4_attack", 0.002 }, { "op4_decay", 0.3 },
-    { "op4_sustain", 0.2 },    { "op4_release", 0.25 }, { "filter_type", 1 },
-    { "filter_cutoff", 2800 }, { "filter_reso", 2 },    { "cho_mix", 0.3 },
+    { "algorithm", 7 },      { "op1_wave", 3 },         { "op1_level", 0.45 },
+    { "op1_attack", 0.002 }, { "op1_decay", 0.8 },      { "op1_sustain", 0.5 },
+    { "op1_release", 0.25 }, { "op2_wave", 1 },         { "op2_level", 0.45 },
+    { "op2_attack", 0.002 }, { "op2_decay", 0.8 },      { "op2_sustain", 0.5 },
+    { "op2_release", 0.25 }, { "op3_level", 0.25 },     { "op3_attack", 0.002 },
+    { "op3_decay", 0.4 },    { "op3_sustain", 0.3 },    { "op3_release", 0.25 },
+    { "op4_coarse", 2 },     { "op4_level", 0.1 },      { "op4_attack", 0.002 },
+    { "op4_decay", 0.3 },    { "op4_sustain", 0.2 },    { "op4_release", 0.25 },
+    { "filter_type", 1 },    { "filter_cutoff", 2800 }, { "filter_reso", 2 },
+    { "cho_mix", 0.3 },      { "op1_fine", -7 },
 };
 
 // Dusty Keys (83): a tine piano through a dark filter with slow, deep chorus like worn tape.
 const ParamOverride kDustyKeys[] = {
     { "algorithm", 2 },          { "op1_level", 0.65 },   { "op1_attack", 0.003 },
-    { "op1_decay", 1.3 },        { "op1_sustain", 0.35 }, { "op1_release", 0.45 },
+    { "op1_decay", 2.4 },        { "op1_sustain", 0 },    { "op1_release", 0.45 },
     { "op2_level", 0.3 },        { "op2_attack", 0.003 }, { "op2_decay", 0.6 },
     { "op2_sustain", 0.2 },      { "op2_release", 0.45 }, { "op3_fine", 15 },
-    { "op3_level", 0.25 },       { "op3_attack", 0.003 }, { "op3_decay", 0.5 },
-    { "op3_sustain", 0.1 },      { "op3_release", 0.45 }, { "op4_coarse", 14 },
+    { "op3_level", 0.25 },       { "op3_attack", 0.003 }, { "op3_decay", 1 },
+    { "op3_sustain", 0 },        { "op3_release", 0.45 }, { "op4_coarse", 14 },
     { "op4_level", 0.15 },       { "op4_attack", 0.003 }, { "op4_decay", 0.05 },
     { "op4_sustain", 0 },        { "op4_release", 0.45 }, { "filter_type", 1 },
     { "filter_cutoff", 1800 },   { "filter_reso", 1.2 },  { "cho_rate", 0.35 },
@@ -699,17 +701,17 @@ const ParamOverride kEvolvingPad[] = {
 // Vocal Pad (27): a carrier at the note and a quiet one at three times it, like a vowel's formant,
 // with a peaky filter.
 const ParamOverride kVocalPad[] = {
-    { "algorithm", 3 },      { "op1_fine", -6 },     { "op1_level", 0.74 },
-    { "op1_attack", 0.5 },   { "op1_decay", 0.8 },   { "op1_sustain", 0.9 },
-    { "op1_release", 1.5 },  { "op2_coarse", 3 },    { "op2_fine", 6 },
-    { "op2_level", 0.3 },    { "op2_attack", 0.6 },  { "op2_decay", 0.8 },
-    { "op2_sustain", 0.85 }, { "op2_release", 1.5 }, { "op3_fine", -6 },
-    { "op3_level", 0.25 },   { "op3_attack", 0.6 },  { "op3_decay", 0.8 },
-    { "op3_sustain", 0.7 },  { "op3_release", 1.5 }, { "op4_coarse", 2 },
-    { "op4_level", 0.15 },   { "op4_attack", 0.7 },  { "op4_decay", 0.8 },
-    { "op4_sustain", 0.6 },  { "op4_release", 1.5 }, { "lfo_rate", 5 },
-    { "lfo_pitch", 0.15 },   { "filter_type", 1 },   { "filter_cutoff", 2200 },
-    { "filter_reso", 3 },    { "cho_mix", 0.5 },     { "rev_mix", 0.5 },
+    { "algorithm", 3 },        { "op1_level", 0.74 },  { "op1_attack", 0.5 },
+    { "op1_decay", 0.8 },      { "op1_sustain", 0.9 }, { "op1_release", 1.5 },
+    { "op2_coarse", 3 },       { "op2_fine", 6 },      { "op2_level", 0.3 },
+    { "op2_attack", 0.6 },     { "op2_decay", 0.8 },   { "op2_sustain", 0.85 },
+    { "op2_release", 1.5 },    { "op3_level", 0.25 },  { "op3_attack", 0.6 },
+    { "op3_decay", 0.8 },      { "op3_sustain", 0.7 }, { "op3_release", 1.5 },
+    { "op4_coarse", 2 },       { "op4_level", 0.15 },  { "op4_attack", 0.7 },
+    { "op4_decay", 0.8 },      { "op4_sustain", 0.6 }, { "op4_release", 1.5 },
+    { "lfo_rate", 5 },         { "lfo_pitch", 0.15 },  { "filter_type", 1 },
+    { "filter_cutoff", 2200 }, { "filter_reso", 3 },   { "cho_mix", 0.5 },
+    { "rev_mix", 0.5 },
 };
 
 // Night Pad (28): two triangles 12 cents apart, barely modulated, under a dark filter in a large
@@ -872,19 +874,19 @@ const ParamOverride kHollowPad[] = {
     { "cho_mix", 0.45 },  { "rev_mix", 0.55 },
 };
 
-// Solar Pad (92): a saw and a detuned 1:1 stack, bright and warm, opening slowly.
+// Solar Pad (92): a detuned saw beside an exact 1:1 stack whose modulator swells in after the
+// carrier: warm at first, then glowing bright.
 const ParamOverride kSolarPad[] = {
-    { "algorithm", 7 },          { "op1_wave", 3 },    { "op1_level", 0.61 },
-    { "op1_attack", 0.5 },       { "op1_decay", 0.8 }, { "op1_sustain", 0.9 },
-    { "op1_release", 1.8 },      { "op2_fine", 8 },    { "op2_level", 0.68 },
-    { "op2_attack", 0.5 },       { "op2_decay", 0.8 }, { "op2_sustain", 0.9 },
-    { "op2_release", 1.8 },      { "op3_fine", 8 },    { "op3_level", 0.35 },
-    { "op3_attack", 0.7 },       { "op3_decay", 0.8 }, { "op3_sustain", 0.8 },
-    { "op3_release", 1.8 },      { "op4_coarse", 2 },  { "op4_level", 0.2 },
-    { "op4_attack", 0.7 },       { "op4_decay", 0.8 }, { "op4_sustain", 0.7 },
-    { "op4_release", 1.8 },      { "filter_type", 1 }, { "filter_cutoff", 4500 },
-    { "filter_reso", 1.2 },      { "cho_mix", 0.45 },  { "rev_mix", 0.5 },
-    { "macro_brightness", 0.6 },
+    { "algorithm", 7 },        { "op1_wave", 3 },           { "op1_level", 0.45 },
+    { "op1_attack", 0.5 },     { "op1_decay", 0.8 },        { "op1_sustain", 0.9 },
+    { "op1_release", 1.8 },    { "op2_level", 0.75 },       { "op2_attack", 0.3 },
+    { "op2_decay", 0.8 },      { "op2_sustain", 0.9 },      { "op2_release", 1.8 },
+    { "op3_level", 0.5 },      { "op3_attack", 1.5 },       { "op3_decay", 0.8 },
+    { "op3_sustain", 0.9 },    { "op3_release", 1.8 },      { "op4_coarse", 2 },
+    { "op4_level", 0.2 },      { "op4_attack", 0.7 },       { "op4_decay", 0.8 },
+    { "op4_sustain", 0.7 },    { "op4_release", 1.8 },      { "filter_type", 1 },
+    { "filter_cutoff", 6000 }, { "filter_reso", 1.2 },      { "cho_mix", 0.25 },
+    { "rev_mix", 0.5 },        { "macro_brightness", 0.7 }, { "op1_fine", -8 },
 };
 
 // Midnight Pad (93): a sine and a sub-octave triangle, 8 cents apart, under a very dark filter in a
@@ -1275,20 +1277,20 @@ const ParamOverride kBassPluck[] = {
     { "filter_reso", 2 },
 };
 
-// Synth Pluck (45): a saw and a detuned square carrier, the square snapped by a short stack, into a
-// resonant filter and echo.
+// Synth Pluck (45): a detuned saw and a square carrier, the square snapped by a short stack (kept
+// at exact ratios, so nothing beats below hearing), into a resonant filter and echo.
 const ParamOverride kSynthPluck[] = {
-    { "algorithm", 7 },        { "op1_wave", 3 },       { "op1_level", 0.75 },
-    { "op1_attack", 0.001 },   { "op1_decay", 0.35 },   { "op1_sustain", 0 },
-    { "op1_release", 0.15 },   { "op2_wave", 2 },       { "op2_fine", 7 },
-    { "op2_level", 0.45 },     { "op2_attack", 0.001 }, { "op2_decay", 0.3 },
-    { "op2_sustain", 0 },      { "op2_release", 0.15 }, { "op3_fine", 7 },
-    { "op3_level", 0.4 },      { "op3_attack", 0.001 }, { "op3_decay", 0.1 },
-    { "op3_sustain", 0 },      { "op3_release", 0.15 }, { "op4_coarse", 2 },
-    { "op4_level", 0.2 },      { "op4_attack", 0.001 }, { "op4_decay", 0.08 },
-    { "op4_sustain", 0 },      { "op4_release", 0.15 }, { "filter_type", 1 },
-    { "filter_cutoff", 2500 }, { "filter_reso", 3.5 },  { "dly_time", 375 },
-    { "dly_mix", 0.3 },        { "rev_mix", 0.2 },      { "macro_brightness", 0.6 },
+    { "algorithm", 7 },          { "op1_wave", 3 },         { "op1_level", 0.75 },
+    { "op1_attack", 0.001 },     { "op1_decay", 0.35 },     { "op1_sustain", 0 },
+    { "op1_release", 0.15 },     { "op2_wave", 2 },         { "op2_level", 0.45 },
+    { "op2_attack", 0.001 },     { "op2_decay", 0.3 },      { "op2_sustain", 0 },
+    { "op2_release", 0.15 },     { "op3_level", 0.4 },      { "op3_attack", 0.001 },
+    { "op3_decay", 0.1 },        { "op3_sustain", 0 },      { "op3_release", 0.15 },
+    { "op4_coarse", 2 },         { "op4_level", 0.2 },      { "op4_attack", 0.001 },
+    { "op4_decay", 0.08 },       { "op4_sustain", 0 },      { "op4_release", 0.15 },
+    { "filter_type", 1 },        { "filter_cutoff", 2500 }, { "filter_reso", 3.5 },
+    { "dly_time", 375 },         { "dly_mix", 0.3 },        { "rev_mix", 0.2 },
+    { "macro_brightness", 0.6 }, { "op1_fine", -7 },
 };
 
 // Harp (46): a long, soft string pluck with a ringing octave carrier, in a hall.
@@ -1402,7 +1404,7 @@ const ParamOverride kWoodPluck[] = {
 
 // Echo Pluck (110): a bright octave-modulated pluck repeated by a dotted-eighth echo.
 const ParamOverride kEchoPluck[] = {
-    { "algorithm", 1 },      { "op1_level", 1 },      { "op1_attack", 0.001 },
+    { "algorithm", 1 },      { "op1_level", 1 },      { "op1_attack", 0.004 },
     { "op1_decay", 0.35 },   { "op1_sustain", 0 },    { "op1_release", 0.2 },
     { "op2_coarse", 2 },     { "op2_level", 0.45 },   { "op2_attack", 0.001 },
     { "op2_decay", 0.1 },    { "op2_sustain", 0 },    { "op2_release", 0.2 },
@@ -1500,14 +1502,14 @@ const ParamOverride kGong[] = {
     { "rev_mix", 0.55 },    { "rev_size", 0.9 },
 };
 
-// Chime (53): a 3.5 modulator decaying a little faster than the carrier, with a touch of 2.76.
+// Chime (53): a 3.5 modulator decaying a little faster than the carrier, with a touch of 2.75.
 const ParamOverride kChime[] = {
     { "algorithm", 1 },    { "op1_level", 0.85 },   { "op1_attack", 0.001 },
     { "op1_decay", 1.5 },  { "op1_sustain", 0 },    { "op1_release", 1.8 },
     { "op2_coarse", 3.5 }, { "op2_level", 0.5 },    { "op2_attack", 0.001 },
     { "op2_decay", 1 },    { "op2_sustain", 0 },    { "op2_release", 1.8 },
     { "op3_level", 0.2 },  { "op3_attack", 0.001 }, { "op3_decay", 0.8 },
-    { "op3_sustain", 0 },  { "op3_release", 1.8 },  { "op4_coarse", 2.76 },
+    { "op3_sustain", 0 },  { "op3_release", 1.8 },  { "op4_coarse", 2.75 },
     { "op4_level", 0.15 }, { "op4_attack", 0.001 }, { "op4_decay", 0.5 },
     { "op4_sustain", 0 },  { "op4_release", 1.8 },  { "rev_mix", 0.4 },
 };
@@ -1523,15 +1525,15 @@ const ParamOverride kCelesta[] = {
     { "rev_mix", 0.35 },
 };
 
-// Temple Bell (55): a long-ringing 1.41 and 2.76 stack under a gentle low-pass, in a large room.
+// Temple Bell (55): a long-ringing 1.4 and 3.5 stack under a gentle low-pass, in a large room.
 const ParamOverride kTempleBell[] = {
-    { "algorithm", 1 },        { "op1_level", 0.9 },    { "op1_attack", 0.001 },
+    { "algorithm", 1 },        { "op1_level", 0.9 },    { "op1_attack", 0.003 },
     { "op1_decay", 3 },        { "op1_sustain", 0 },    { "op1_release", 3 },
-    { "op2_coarse", 1.41 },    { "op2_level", 0.55 },   { "op2_attack", 0.001 },
+    { "op2_coarse", 1.4 },     { "op2_level", 0.55 },   { "op2_attack", 0.003 },
     { "op2_decay", 2 },        { "op2_sustain", 0 },    { "op2_release", 3 },
-    { "op3_coarse", 2.76 },    { "op3_level", 0.3 },    { "op3_attack", 0.001 },
+    { "op3_coarse", 3.5 },     { "op3_level", 0.3 },    { "op3_attack", 0.003 },
     { "op3_decay", 1.5 },      { "op3_sustain", 0 },    { "op3_release", 3 },
-    { "op4_level", 0.15 },     { "op4_attack", 0.001 }, { "op4_decay", 1 },
+    { "op4_level", 0.15 },     { "op4_attack", 0.003 }, { "op4_decay", 1 },
     { "op4_sustain", 0 },      { "op4_release", 3 },    { "filter_type", 1 },
     { "filter_cutoff", 3500 }, { "rev_mix", 0.5 },      { "rev_size", 0.85 },
 };
@@ -1540,10 +1542,10 @@ const ParamOverride kTempleBell[] = {
 // by 3.5, in a vast space.
 const ParamOverride kCathedralBell[] = {
     { "algorithm", 2 },      { "op1_coarse", 0.5 },  { "op1_level", 0.6 },
-    { "op1_attack", 0.001 }, { "op1_decay", 3.5 },   { "op1_sustain", 0 },
+    { "op1_attack", 0.003 }, { "op1_decay", 3.5 },   { "op1_sustain", 0 },
     { "op1_release", 4 },    { "op2_coarse", 1.41 }, { "op2_level", 0.5 },
     { "op2_attack", 0.001 }, { "op2_decay", 2.5 },   { "op2_sustain", 0 },
-    { "op2_release", 4 },    { "op3_level", 0.35 },  { "op3_attack", 0.001 },
+    { "op2_release", 4 },    { "op3_level", 0.35 },  { "op3_attack", 0.003 },
     { "op3_decay", 2.8 },    { "op3_sustain", 0 },   { "op3_release", 4 },
     { "op4_coarse", 3.5 },   { "op4_level", 0.35 },  { "op4_attack", 0.001 },
     { "op4_decay", 1.8 },    { "op4_sustain", 0 },   { "op4_release", 4 },
@@ -1565,13 +1567,14 @@ const ParamOverride kSleighBell[] = {
     { "filter_type", 2 },    { "filter_cutoff", 800 }, { "rev_mix", 0.3 },
 };
 
-// Iron Bell (114): a heavy 2.76 modulator gives a hard, clanging strike.
+// Iron Bell (114): a heavy 2.76 modulator, itself pushed by 1.38 (half of it, so the two never
+// beat below hearing), gives a hard, clanging strike.
 const ParamOverride kIronBell[] = {
     { "algorithm", 1 },     { "op1_level", 0.85 },   { "op1_attack", 0.001 },
     { "op1_decay", 1.6 },   { "op1_sustain", 0 },    { "op1_release", 1.8 },
     { "op2_coarse", 2.76 }, { "op2_level", 0.6 },    { "op2_attack", 0.001 },
     { "op2_decay", 1.2 },   { "op2_sustain", 0 },    { "op2_release", 1.8 },
-    { "op3_coarse", 1.41 }, { "op3_level", 0.35 },   { "op3_attack", 0.001 },
+    { "op3_coarse", 1.38 }, { "op3_level", 0.35 },   { "op3_attack", 0.001 },
     { "op3_decay", 0.8 },   { "op3_sustain", 0 },    { "op3_release", 1.8 },
     { "op4_level", 0.2 },   { "op4_attack", 0.001 }, { "op4_decay", 0.5 },
     { "op4_sustain", 0 },   { "op4_release", 1.8 },  { "rev_mix", 0.35 },
@@ -1592,17 +1595,17 @@ const ParamOverride kFairyBell[] = {
     { "dly_mix", 0.3 },       { "rev_mix", 0.4 },      { "macro_space", 0.7 },
 };
 
-// Deep Bell (116): a sub-octave carrier with a 1.41 modulator that rings for seconds, darkened.
+// Deep Bell (116): a sub-octave carrier with a 1.4 modulator that rings for seconds, dark.
 const ParamOverride kDeepBell[] = {
     { "algorithm", 1 },      { "op1_coarse", 0.5 },     { "op1_level", 0.9 },
-    { "op1_attack", 0.001 }, { "op1_decay", 2.5 },      { "op1_sustain", 0 },
-    { "op1_release", 2.5 },  { "op2_coarse", 1.41 },    { "op2_level", 0.5 },
-    { "op2_attack", 0.001 }, { "op2_decay", 1.8 },      { "op2_sustain", 0 },
+    { "op1_attack", 0.004 }, { "op1_decay", 3.5 },      { "op1_sustain", 0 },
+    { "op1_release", 2.5 },  { "op2_coarse", 1.4 },     { "op2_level", 0.5 },
+    { "op2_attack", 0.004 }, { "op2_decay", 1.8 },      { "op2_sustain", 0 },
     { "op2_release", 2.5 },  { "op3_coarse", 3.5 },     { "op3_level", 0.2 },
     { "op3_attack", 0.001 }, { "op3_decay", 1 },        { "op3_sustain", 0 },
     { "op3_release", 2.5 },  { "op4_level", 0.1 },      { "op4_attack", 0.001 },
     { "op4_decay", 0.6 },    { "op4_sustain", 0 },      { "op4_release", 2.5 },
-    { "filter_type", 1 },    { "filter_cutoff", 2500 }, { "rev_mix", 0.5 },
+    { "filter_type", 1 },    { "filter_cutoff", 1600 }, { "rev_mix", 0.5 },
 };
 
 // Bright Chime (117): an octave-up chime struck hard by 3.5 and 7.2 modulators, high-passed.
@@ -1632,18 +1635,18 @@ const ParamOverride kTineBell[] = {
     { "filter_cutoff", 6000 }, { "cho_mix", 0.25 },     { "rev_mix", 0.35 },
 };
 
-// Ancient Bell (119): a worn bronze bell: 2.76 and 1.41 modulators (the second pushed by 3.5),
+// Ancient Bell (119): a worn bronze bell: 2.76 and 1.38 modulators (the second pushed by 3.5),
 // slowly chorused.
 const ParamOverride kAncientBell[] = {
-    { "algorithm", 5 },     { "op1_level", 0.85 },     { "op1_attack", 0.001 },
-    { "op1_decay", 2.5 },   { "op1_sustain", 0 },      { "op1_release", 2.5 },
+    { "algorithm", 5 },     { "op1_level", 0.85 },     { "op1_attack", 0.003 },
+    { "op1_decay", 1.8 },   { "op1_sustain", 0 },      { "op1_release", 2.5 },
     { "op2_coarse", 2.76 }, { "op2_level", 0.35 },     { "op2_attack", 0.001 },
     { "op2_decay", 2 },     { "op2_sustain", 0 },      { "op2_release", 2.5 },
-    { "op3_coarse", 1.41 }, { "op3_level", 0.35 },     { "op3_attack", 0.001 },
+    { "op3_coarse", 1.38 }, { "op3_level", 0.35 },     { "op3_attack", 0.001 },
     { "op3_decay", 1.8 },   { "op3_sustain", 0 },      { "op3_release", 2.5 },
     { "op4_coarse", 3.5 },  { "op4_level", 0.2 },      { "op4_attack", 0.001 },
     { "op4_decay", 1 },     { "op4_sustain", 0 },      { "op4_release", 2.5 },
-    { "filter_type", 1 },   { "filter_cutoff", 3000 }, { "filter_reso", 1.2 },
+    { "filter_type", 1 },   { "filter_cutoff", 4500 }, { "filter_reso", 1.2 },
     { "cho_rate", 0.2 },    { "cho_mix", 0.2 },        { "rev_mix", 0.5 },
 };
 
@@ -1684,21 +1687,21 @@ const ParamOverride kAlienTransmission[] = {
     { "rev_mix", 0.3 },       { "macro_movement", 0.75 }, { "macro_space", 0.7 },
 };
 
-// Riser (58): the pitch envelope climbs an octave over a few seconds and stays there; detuned saws
-// and a brightening stack.
+// Riser (58): the pitch envelope climbs an octave over a few seconds and stays there; a detuned saw
+// beside a saw carrier under an exact brightening stack.
 const ParamOverride kRiser[] = {
-    { "algorithm", 7 },      { "op1_wave", 3 },          { "op1_level", 1 },
-    { "op1_attack", 0.6 },   { "op1_decay", 1 },         { "op1_sustain", 0.9 },
-    { "op1_release", 1 },    { "op2_wave", 3 },          { "op2_fine", 15 },
-    { "op2_level", 1 },      { "op2_attack", 0.6 },      { "op2_decay", 1 },
-    { "op2_sustain", 0.9 },  { "op2_release", 1 },       { "op3_fine", 15 },
-    { "op3_level", 0.3 },    { "op3_attack", 1 },        { "op3_decay", 1 },
-    { "op3_sustain", 0.8 },  { "op3_release", 1 },       { "op4_coarse", 2 },
-    { "op4_level", 0.2 },    { "op4_attack", 1 },        { "op4_decay", 1 },
-    { "op4_sustain", 0.7 },  { "op4_release", 1 },       { "pitch_depth", 12 },
-    { "pitch_attack", 0.8 }, { "pitch_sustain", 1 },     { "pitch_release", 1 },
-    { "lfo_rate", 8 },       { "lfo_level", 0.3 },       { "dly_mix", 0.15 },
-    { "rev_mix", 0.4 },      { "macro_movement", 0.65 }, { "macro_space", 0.7 },
+    { "algorithm", 7 },     { "op1_wave", 3 },       { "op1_level", 1 },
+    { "op1_attack", 0.6 },  { "op1_decay", 1 },      { "op1_sustain", 0.9 },
+    { "op1_release", 1 },   { "op2_wave", 3 },       { "op2_level", 1 },
+    { "op2_attack", 0.6 },  { "op2_decay", 1 },      { "op2_sustain", 0.9 },
+    { "op2_release", 1 },   { "op3_level", 0.3 },    { "op3_attack", 1 },
+    { "op3_decay", 1 },     { "op3_sustain", 0.8 },  { "op3_release", 1 },
+    { "op4_coarse", 2 },    { "op4_level", 0.2 },    { "op4_attack", 1 },
+    { "op4_decay", 1 },     { "op4_sustain", 0.7 },  { "op4_release", 1 },
+    { "pitch_depth", 12 },  { "pitch_attack", 0.8 }, { "pitch_sustain", 1 },
+    { "pitch_release", 1 }, { "lfo_rate", 8 },       { "lfo_level", 0.3 },
+    { "dly_mix", 0.15 },    { "rev_mix", 0.4 },      { "macro_movement", 0.65 },
+    { "macro_space", 0.7 }, { "op1_fine", -15 },
 };
 
 // Falling Star (59): a bell tone that starts two octaves up and falls into pitch over a few
@@ -1769,14 +1772,14 @@ const ParamOverride kCrystal[] = {
     { "rev_size", 0.9 },       { "macro_movement", 0.7 }, { "macro_space", 0.75 },
 };
 
-// Nightmare (63): a low, dissonant cluster (a sub-octave carrier pushed by 0.73, itself pushed
+// Nightmare (63): a low, dissonant cluster (a sub-octave carrier pushed by 0.7, itself pushed
 // by 2.76, beside a 1.41 carrier) that sinks an octave while the wheel adds a slow, wide warble.
 const ParamOverride kNightmare[] = {
     { "algorithm", 3 },     { "op1_coarse", 0.5 },     { "op1_level", 1 },
     { "op1_attack", 0.6 },  { "op1_decay", 1 },        { "op1_sustain", 0.85 },
     { "op1_release", 2 },   { "op2_coarse", 1.41 },    { "op2_level", 0.93 },
     { "op2_attack", 0.6 },  { "op2_decay", 1 },        { "op2_sustain", 0.8 },
-    { "op2_release", 2 },   { "op3_coarse", 0.73 },    { "op3_level", 0.4 },
+    { "op2_release", 2 },   { "op3_coarse", 0.7 },     { "op3_level", 0.4 },
     { "op3_attack", 1 },    { "op3_decay", 1 },        { "op3_sustain", 0.6 },
     { "op3_release", 2 },   { "op4_coarse", 2.76 },    { "op4_level", 0.4 },
     { "op4_attack", 1 },    { "op4_decay", 1 },        { "op4_sustain", 0.6 },
@@ -1844,7 +1847,7 @@ const ParamOverride kUnderwater[] = {
     { "op1_decay", 0.5 },   { "op1_sustain", 0.8 },     { "op1_release", 0.5 },
     { "op2_coarse", 0.5 },  { "op2_level", 0.45 },      { "op2_attack", 0.01 },
     { "op2_decay", 0.5 },   { "op2_sustain", 0.6 },     { "op2_release", 0.5 },
-    { "op3_coarse", 1.41 }, { "op3_level", 0.25 },      { "op3_attack", 0.01 },
+    { "op3_coarse", 1.5 },  { "op3_level", 0.25 },      { "op3_attack", 0.01 },
     { "op3_decay", 0.5 },   { "op3_sustain", 0.5 },     { "op3_release", 0.5 },
     { "op4_level", 0.2 },   { "op4_attack", 0.01 },     { "op4_decay", 0.5 },
     { "op4_sustain", 0.4 }, { "op4_release", 0.5 },     { "pitch_depth", -12 },

@@ -53,6 +53,11 @@ void FmSynthAudioProcessor::loadFavorites()
 
 void FmSynthAudioProcessor::saveFavorites()
 {
+    saveFavoritesFile();
+}
+
+bool FmSynthAudioProcessor::saveFavoritesFile()
+{
     std::vector<juce::String> kept;
     std::set<juce::String> seen;
 
@@ -84,8 +89,8 @@ void FmSynthAudioProcessor::saveFavorites()
         text << id << "\n";
 
     const auto file = getFavoritesFile();
-    file.getParentDirectory().createDirectory();
-    presets::replaceTextFile (file, text);
+    return file.getParentDirectory().createDirectory().wasOk() &&
+           presets::replaceTextFile (file, text);
 }
 
 juce::String FmSynthAudioProcessor::getFavoriteIdForIndex (int index) const
@@ -112,6 +117,9 @@ void FmSynthAudioProcessor::toggleFavorite (int index)
     if (id.isEmpty())
         return;
 
+    // A star that cannot be written is not given: the list in memory stays as
+    // it was, so that it agrees with the file and with the next session.
+    auto before = favoriteIds;
     const auto it = std::find (favoriteIds.begin(), favoriteIds.end(), id);
 
     if (it == favoriteIds.end())
@@ -119,7 +127,8 @@ void FmSynthAudioProcessor::toggleFavorite (int index)
     else
         favoriteIds.erase (it);
 
-    saveFavorites();
+    if (!saveFavoritesFile())
+        favoriteIds = std::move (before);
 }
 
 std::vector<int> FmSynthAudioProcessor::getFavoriteIndices() const

@@ -140,5 +140,15 @@ private:
     };
     BlockParams blockParams;
 
+    // The saved state's "presetName": the current user preset's name, written
+    // only while a user preset is current. readPresetName returns false when
+    // the state has no name; otherwise index becomes the preset of that name,
+    // or -1 when none has it.
+    void writePresetName (juce::ValueTree& state) const;
+    bool readPresetName (const juce::ValueTree& state, int& index) const;
+
+    // saveFavorites, telling whether the file was written.
+    bool saveFavoritesFile();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FmSynthAudioProcessor)
 };

@@ -95,7 +95,44 @@ juce::ValueTree writableCopy (const juce::ValueTree& tree)
 
     return clean;
 }
+
+// The current user preset is also stored by name, beside its index: the index
+// is a position in the name-sorted list, which shifts whenever a preset is
+// added, renamed or removed between sessions; the name does not.
+const juce::Identifier kPresetName ("presetName");
 } // namespace
+
+void FmSynthAudioProcessor::writePresetName (juce::ValueTree& state) const
+{
+    const int position = currentPresetIndex - kNumFactoryPresets;
+
+    if (position >= 0 && position < (int) userPresets.size())
+        state.setProperty (kPresetName, userPresets[(size_t) position].name, nullptr);
+    else
+        state.removeProperty (kPresetName, nullptr);
+}
+
+bool FmSynthAudioProcessor::readPresetName (const juce::ValueTree& state, int& index) const
+{
+    if (!state.hasProperty (kPresetName))
+        return false;
+
+    // Exact names only: a preset that has been renamed or removed since is no
+    // longer the current one, and the sound stays as the parameters restored it.
+    const auto name = state.getProperty (kPresetName).toString();
+    index = -1;
+
+    for (size_t i = 0; i < userPresets.size(); ++i)
+    {
+        if (userPresets[i].name == name)
+        {
+            index = kNumFactoryPresets + (int) i;
+            break;
+        }
+    }
+
+    return true;
+}
 
 void FmSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -103,6 +140,7 @@ void FmSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty ("presetIndex", currentPresetIndex, nullptr);
     state.setProperty ("presetBankVersion", kPresetBankVersion, nullptr);
     state.setProperty ("editorScale", (double) editorScale.load(), nullptr);
+    writePresetName (state);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -115,7 +153,9 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || !xml->hasTagName (apvts.state.getType()))
+    // The tag is compared exactly: hasTagName ignores letter case, and a tree
+    // restored from "<fmsynth>" would be written back under that tag.
+    if (xml == nullptr || xml->getTagName() != apvts.state.getType().toString())
         return;
 
     removeTextElements (*xml);
@@ -141,6 +181,11 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     if (index < 0 || index >= getNumPresets())
         index = -1;
+
+    int named = -1;
+
+    if (readPresetName (state, named))
+        index = named;
 
     currentPresetIndex = (int) index;
 

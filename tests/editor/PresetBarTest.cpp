@@ -267,6 +267,21 @@ TEST_F (PresetBar, StarShowsAndTogglesTheCurrentPresetsFavourite)
     EXPECT_EQ (menuLines (combo()), factoryBlock());
 }
 
+TEST_F (PresetBar, StarStaysAsItWasWhenItCannotBeWritten)
+{
+    // The favourites file's name taken by a folder: the write fails, for root too.
+    ASSERT_TRUE (FmSynthAudioProcessor::getFavoritesFile().createDirectory().wasOk());
+    open();
+    auto& star = button ("favoriteButton");
+    panel->loadPreset (5);
+
+    click ("favoriteButton");
+    EXPECT_FALSE (processor->isFavorite (5));
+    EXPECT_EQ (star.getButtonText(), kHollowStar);
+    EXPECT_EQ (star.findColour (juce::TextButton::textColourOffId), palette::kHeading);
+    EXPECT_EQ (menuLines (combo()), factoryBlock()) << "no favourite listed in the menu";
+}
+
 TEST_F (PresetBar, MarkerShowsEditsWithinOneTick)
 {
     open();

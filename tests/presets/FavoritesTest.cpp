@@ -98,3 +98,66 @@ TEST (Favorites, SurviveARestart)
     FmSynthAudioProcessor again;
     EXPECT_EQ (again.getFavoriteIndices(), (std::vector<int> { 128, 12 }));
 }
+
+TEST (Favorites, AToggleThatCannotBeWrittenChangesNothing)
+{
+    // Write failures that hold for root too: the file's name taken by a folder,
+    // or the data folder below a regular file.
+    enum class Fault
+    {
+        fileIsAFolder,
+        folderUnderAFile
+    };
+
+    const struct
+    {
+        const char* what;
+        Fault fault;
+        int toggled;
+    } cases[] = {
+        { "adding, favourites file is a folder", Fault::fileIsAFolder, 7 },
+        { "removing, favourites file is a folder", Fault::fileIsAFolder, 3 },
+        { "adding, data folder under a file", Fault::folderUnderAFile, 7 },
+        { "removing, data folder under a file", Fault::folderUnderAFile, 3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        TempDataFolder folder;
+        FmSynthAudioProcessor::getFavoritesFile().replaceWithText ("factory:3\r\nfactory:9\r\n");
+        FmSynthAudioProcessor p;
+        ASSERT_EQ (p.getFavoriteIndices(), (std::vector<int> { 3, 9 })) << c.what;
+
+        const auto plain = folder.get().getChildFile ("plain");
+
+        if (c.fault == Fault::fileIsAFolder)
+        {
+            FmSynthAudioProcessor::getFavoritesFile().deleteFile();
+            ASSERT_TRUE (FmSynthAudioProcessor::getFavoritesFile().createDirectory().wasOk());
+        }
+        else
+        {
+            ASSERT_TRUE (plain.replaceWithText ("plain"));
+            FmSynthAudioProcessor::setVelmoraDataFolderOverride (plain.getChildFile ("data"));
+        }
+
+        const bool wasFavourite = p.isFavorite (c.toggled);
+        p.toggleFavorite (c.toggled);
+
+        EXPECT_EQ (p.isFavorite (c.toggled), wasFavourite) << c.what;
+        EXPECT_EQ (p.getFavoriteIndices(), (std::vector<int> { 3, 9 })) << c.what;
+
+        if (c.fault == Fault::folderUnderAFile)
+        {
+            EXPECT_EQ (folder.get().getChildFile ("favorites.txt").loadFileAsString(),
+                       "factory:3\r\nfactory:9\r\n")
+                << c.what << ": the file the list came from still agrees with it";
+            EXPECT_EQ (plain.loadFileAsString(), "plain") << c.what;
+            FmSynthAudioProcessor::setVelmoraDataFolderOverride (folder.get());
+        }
+        else
+        {
+            EXPECT_TRUE (FmSynthAudioProcessor::getFavoritesFile().isDirectory()) << c.what;
+        }
+    }
+}

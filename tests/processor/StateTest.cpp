@@ -143,3 +143,47 @@ TEST (State, ForeignBlobsChangeNothing)
     EXPECT_EQ (p.currentPresetIndex, 12);
     EXPECT_TRUE (p.isCurrentPresetModified());
 }
+
+TEST (State, RootTagMustMatchExactly)
+{
+    const struct
+    {
+        const char* tag;
+        bool restores;
+    } cases[] = {
+        { "FmSynth", true }, { "fmsynth", false }, { "FMSYNTH", false }, { "FmSynth2", false }
+    };
+
+    for (const auto& c : cases)
+    {
+        TempDataFolder folder;
+        FmSynthAudioProcessor source;
+        source.loadPreset (40);
+        source.editorScale = 1.5f;
+        const auto blob = blobWith (source, [&] (juce::XmlElement& x) { x.setTagName (c.tag); });
+
+        FmSynthAudioProcessor p;
+        p.loadPreset (12);
+        juce::MemoryBlock before;
+        p.getStateInformation (before);
+
+        p.setStateInformation (blob.getData(), (int) blob.getSize());
+
+        juce::MemoryBlock after;
+        p.getStateInformation (after);
+        auto xml = juce::AudioProcessor::getXmlFromBinary (after.getData(), (int) after.getSize());
+        ASSERT_NE (xml, nullptr) << c.tag;
+        EXPECT_EQ (xml->getTagName(), "FmSynth") << c.tag << ": written back under its own tag";
+
+        if (c.restores)
+        {
+            EXPECT_EQ (p.currentPresetIndex, 40) << c.tag;
+            EXPECT_FLOAT_EQ (p.editorScale.load(), 1.5f) << c.tag;
+        }
+        else
+        {
+            EXPECT_EQ (after, before) << c.tag << " changes nothing";
+            EXPECT_EQ (p.currentPresetIndex, 12) << c.tag;
+        }
+    }
+}

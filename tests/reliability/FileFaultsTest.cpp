@@ -183,12 +183,12 @@ TEST (FileFaults, DataFolderUnderARegularFile)
     EXPECT_FALSE (p.saveUserPreset ("X"));
     EXPECT_EQ (p.currentPresetIndex, -1);
 
-    // Favourites that cannot be written stay in effect in memory.
+    // A star that cannot be written is not given: memory keeps agreeing with
+    // the (missing) file.
     p.toggleFavorite (7);
     p.toggleFavorite (40);
-    EXPECT_EQ (p.getFavoriteIndices(), (std::vector<int> { 7, 40 }));
-    p.toggleFavorite (7);
-    EXPECT_EQ (p.getFavoriteIndices(), (std::vector<int> { 40 }));
+    EXPECT_TRUE (p.getFavoriteIndices().empty());
+    EXPECT_TRUE (p.favoriteIds.empty());
 
     EXPECT_EQ (plain.loadFileAsString(), "precious");
     EXPECT_EQ (assertions.count(), 0) << "a failed write is not a programming error";
@@ -498,7 +498,7 @@ TEST (FileFaults, ReadOnlyDataFolder)
     EXPECT_EQ (folder.presets().getChildFile ("Old.velmora").loadFileAsString(), oldPreset);
     EXPECT_FALSE (folder.presets().getChildFile ("New.velmora").exists());
     EXPECT_EQ (folder.favourites().loadFileAsString(), oldFavourites);
-    EXPECT_EQ (p.getFavoriteIndices(), (std::vector<int> { 3, 4 })) << "kept in memory";
+    EXPECT_EQ (p.getFavoriteIndices(), (std::vector<int> { 3 })) << "memory agrees with the file";
     EXPECT_EQ (assertions.count(), 0);
 }
 
@@ -533,7 +533,8 @@ TEST (FileFaults, AFullDiskKeepsTheOldFiles)
     EXPECT_EQ (folder.favourites().loadFileAsString(), oldFavourites);
     EXPECT_EQ (p.currentPresetIndex, 128);
     EXPECT_TRUE (p.isCurrentPresetModified());
-    EXPECT_EQ (p.getFavoriteIndices(), (std::vector<int> { 3, 12, 40 })) << "kept in memory";
+    EXPECT_EQ (p.getFavoriteIndices(), (std::vector<int> { 3, 12 }))
+        << "memory agrees with the file";
     EXPECT_EQ (folder.presets().findChildFiles (juce::File::findFiles, false, "*").size(), 1)
         << "no temporary file is left behind";
     EXPECT_EQ (assertions.count(), 0);
@@ -561,7 +562,7 @@ TEST (FileFaults, FavouritesFileThatIsADirectory)
         EXPECT_TRUE (p.favoriteIds.empty()) << c.what;
 
         p.toggleFavorite (5);
-        EXPECT_TRUE (p.isFavorite (5)) << c.what;
+        EXPECT_FALSE (p.isFavorite (5)) << c.what << ": the star could not be written";
         EXPECT_TRUE (folder.favourites().isDirectory()) << c.what;
         if (c.withContent)
         {

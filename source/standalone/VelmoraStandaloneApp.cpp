@@ -1,0 +1,116 @@
+#include "standalone/VelmoraStandaloneApp.h"
+
+VelmoraStandaloneApp::VelmoraStandaloneApp()
+{
+    // JUCE's standalone settings file, unchanged: "~/.config/Velmora Synth.settings"
+    // on Linux.
+    juce::PropertiesFile::Options options;
+    options.applicationName = getApplicationName();
+    options.filenameSuffix = ".settings";
+    options.osxLibrarySubFolder = "Application Support";
+#if JUCE_LINUX || JUCE_BSD
+    options.folderName = "~/.config";
+#else
+    options.folderName = "";
+#endif
+
+    appProperties.setStorageParameters (options);
+}
+
+const juce::String VelmoraStandaloneApp::getApplicationName()
+{
+    return juce::CharPointer_UTF8 (JucePlugin_Name);
+}
+
+const juce::String VelmoraStandaloneApp::getApplicationVersion()
+{
+    return JucePlugin_VersionString;
+}
+
+bool VelmoraStandaloneApp::moreThanOneInstanceAllowed()
+{
+    return true;
+}
+
+void VelmoraStandaloneApp::anotherInstanceStarted (const juce::String&) {}
+
+juce::StandaloneFilterWindow* VelmoraStandaloneApp::createWindow()
+{
+#ifdef JucePlugin_PreferredChannelConfigurations
+    juce::StandalonePluginHolder::PluginInOuts channels[] = {
+        JucePlugin_PreferredChannelConfigurations
+    };
+    const juce::Array<juce::StandalonePluginHolder::PluginInOuts> configurations (
+        channels, juce::numElementsInArray (channels));
+#else
+    const juce::Array<juce::StandalonePluginHolder::PluginInOuts> configurations;
+#endif
+
+    return new juce::StandaloneFilterWindow (getApplicationName(),
+                                             juce::LookAndFeel::getDefaultLookAndFeel().findColour (
+                                                 juce::ResizableWindow::backgroundColourId),
+                                             appProperties.getUserSettings(), false, {}, nullptr,
+                                             configurations);
+}
+
+void VelmoraStandaloneApp::initialise (const juce::String&)
+{
+    // First, so that a signal arriving while the window is built is not lost:
+    // it is handled once the message loop runs.
+    quitSignals = std::make_unique<QuitSignals> (
+        []
+        {
+            if (auto* app = juce::JUCEApplicationBase::getInstance())
+                app->systemRequestedQuit();
+        });
+
+    mainWindow.reset (createWindow());
+
+#if JUCE_STANDALONE_FILTER_WINDOW_USE_KIOSK_MODE
+    juce::Desktop::getInstance().setKioskModeComponent (mainWindow.get(), false);
+#endif
+
+    mainWindow->setVisible (true);
+
+    if (auto* settings = appProperties.getUserSettings())
+        autosave = std::make_unique<SettingsAutosave> (*mainWindow, *settings);
+}
+
+void VelmoraStandaloneApp::shutdown()
+{
+    if (autosave != nullptr)
+        autosave->saveNow();
+
+    autosave = nullptr;
+    mainWindow = nullptr; // writes the window's place and the audio device set-up
+    appProperties.saveIfNeeded();
+    quitSignals = nullptr;
+}
+
+void VelmoraStandaloneApp::systemRequestedQuit()
+{
+    if (mainWindow != nullptr)
+        mainWindow->pluginHolder->savePluginState();
+
+    // An open dialog is closed first; the quit is then asked for again.
+    if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
+    {
+        juce::Timer::callAfterDelay (100,
+                                     []
+                                     {
+                                         if (auto* app = juce::JUCEApplicationBase::getInstance())
+                                             app->systemRequestedQuit();
+                                     });
+    }
+    else
+    {
+        quit();
+    }
+}
+
+// The wrapper's entry point creates this application instead of JUCE's own.
+juce::JUCEApplicationBase* juce_CreateApplication();
+juce::JUCEApplicationBase* juce_CreateApplication()
+{
+    return new VelmoraStandaloneApp();
+}
