@@ -43,7 +43,7 @@ bool isValidUtf8 (std::string_view text)
         else
             return false;
 
-        if (i + (std::size_t) extra >= text.size() + 0 && i + (std::size_t) extra > text.size() - 1)
+        if (i + (std::size_t) extra >= text.size())
             return false;
 
         for (int k = 1; k <= extra; ++k)
@@ -188,8 +188,8 @@ std::string readPitch (std::string_view line, int pitchNumber, double& cents)
 
     const auto slash = word.find ('/');
     const auto numText = word.substr (0, slash);
-    const auto denText = slash == std::string_view::npos ? std::string_view ("1")
-                                                         : word.substr (slash + 1);
+    const auto denText =
+        slash == std::string_view::npos ? std::string_view ("1") : word.substr (slash + 1);
 
     if (!isDigits (numText) || !isDigits (denText) || numText.size() > 18 || denText.size() > 18)
     {
@@ -209,8 +209,7 @@ std::string readPitch (std::string_view line, int pitchNumber, double& cents)
 
     cents = 1200.0 * std::log2 (num / den);
     if (!std::isfinite (cents) || std::abs (cents) > 1.0e6)
-        return lineLabel (pitchNumber) + " (" + std::string (word) +
-               ") is too far from the unison";
+        return lineLabel (pitchNumber) + " (" + std::string (word) + ") is too far from the unison";
     return {};
 }
 
@@ -272,8 +271,8 @@ bool degreeOfKey (const Scale& scale, const KeyboardMap& map, int key, long long
     if (entry == KeyboardMap::kUnmapped)
         return false;
 
-    const long long octave = map.octaveDegree == 0 ? (long long) scale.cents.size()
-                                                   : (long long) map.octaveDegree;
+    const long long octave =
+        map.octaveDegree == 0 ? (long long) scale.cents.size() : (long long) map.octaveDegree;
     degree = entry + repeat * octave;
     return true;
 }
@@ -371,8 +370,13 @@ std::string parseKeyboardMap (std::string_view text, KeyboardMap& out)
             values.push_back (firstWord (line));
 
     static constexpr const char* kFields[] = {
-        "map size",       "first note",          "last note",          "middle note",
-        "reference note", "reference frequency", "formal octave degree",
+        "map size",
+        "first note",
+        "last note",
+        "middle note",
+        "reference note",
+        "reference frequency",
+        "formal octave degree",
     };
     constexpr std::size_t kNumFields = sizeof (kFields) / sizeof (kFields[0]);
 
@@ -398,8 +402,7 @@ std::string parseKeyboardMap (std::string_view text, KeyboardMap& out)
     if (!readDecimal (values[5], map.referenceHz))
         return "the reference frequency (\"" + std::string (values[5]) + "\") is not a number";
     if (!(map.referenceHz >= 1.0 && map.referenceHz <= 20000.0))
-        return "the reference frequency " + std::string (values[5]) +
-               " Hz is outside 1..20000 Hz";
+        return "the reference frequency " + std::string (values[5]) + " Hz is outside 1..20000 Hz";
 
     if (!readInt (values[6], map.octaveDegree) || map.octaveDegree < 0)
         return "the formal octave degree (\"" + std::string (values[6]) +

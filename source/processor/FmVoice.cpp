@@ -19,10 +19,12 @@ float read (const std::atomic<float>* p)
 } // namespace
 
 FmVoice::FmVoice (juce::AudioProcessorValueTreeState& state, const std::atomic<float>& bend,
-                  const std::atomic<float>& modWheel)
+                  const std::atomic<float>& modWheel,
+                  const std::atomic<const tuning::Table*>& tuningTableToUse)
     : apvts (state)
     , pitchBendAmount (bend)
     , modWheelAmount (modWheel)
+    , tuningTable (tuningTableToUse)
 {
     algorithm = rawValue (apvts, "algorithm");
 
@@ -129,7 +131,24 @@ void FmVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSo
     voice.prepare (rate);
 
     updateWheelTargets();
+
+    // The synthesiser passes on no note that a loaded tuning leaves unmapped;
+    // one can still arrive here if the tuning changed in between, and then
+    // the slot is let go without a sound.
+    const auto* table = tuningTable.load (std::memory_order_acquire);
+    const auto key = (size_t) juce::jlimit (0, tuning::kNumKeys - 1, midiNoteNumber);
+
+    if (table != nullptr && !table->mapped[key])
+    {
+        voice.noteOff();
+        clearCurrentNote();
+        return;
+    }
+
     voice.noteOn (midiNoteNumber, velocity);
+
+    if (table != nullptr)
+        voice.noteFrequency = table->frequency[key];
 }
 
 void FmVoice::stopNote (float, bool allowTailOff)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Tuning.h"
 #include "engine/Voice.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -14,8 +15,11 @@
 class FmVoice : public juce::SynthesiserVoice
 {
 public:
+    // `tuningTable` holds the note frequencies of a loaded tuning, or nullptr
+    // for standard tuning.
     FmVoice (juce::AudioProcessorValueTreeState& apvts, const std::atomic<float>& pitchBendAmount,
-             const std::atomic<float>& modWheelAmount);
+             const std::atomic<float>& modWheelAmount,
+             const std::atomic<const tuning::Table*>& tuningTable);
     ~FmVoice() override;
 
     bool canPlaySound (juce::SynthesiserSound*) override;
@@ -52,6 +56,7 @@ private:
     juce::AudioProcessorValueTreeState& apvts;
     const std::atomic<float>& pitchBendAmount;
     const std::atomic<float>& modWheelAmount;
+    const std::atomic<const tuning::Table*>& tuningTable;
 
     std::atomic<float>* algorithm = nullptr;
     std::array<OperatorPointers, 4> ops;

@@ -39,9 +39,10 @@ FmSynthAudioProcessor::FmSynthAudioProcessor()
     blockParams.master = raw ("master");
 
     synth.clearVoices();
+    synth.setTuningTable (&tuning.getTable());
 
     for (int i = 0; i < kNumVoices; ++i)
-        synth.addVoice (new FmVoice (apvts, pitchBendAmount, modWheelAmount));
+        synth.addVoice (new FmVoice (apvts, pitchBendAmount, modWheelAmount, tuning.getTable()));
 
     synth.clearSounds();
     synth.addSound (new AllNotesSound());

@@ -2,6 +2,7 @@
 
 #include "fx/Biquad.h"
 #include "fx/FxBus.h"
+#include "processor/ProcessorTuning.h"
 #include "processor/VelmoraSynthesiser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -99,6 +100,9 @@ public:
     std::atomic<float> editorScale { 1.0f };
     std::atomic<float> pitchBendAmount { 0.0f };
     std::atomic<float> modWheelAmount { 0.0f };
+
+    // The loaded Scala tuning; standard tuning while none is loaded.
+    ProcessorTuning tuning;
 
     float modWheelSmoothed = 0.0f;
     VelmoraSynthesiser synth;

@@ -100,6 +100,40 @@ juce::ValueTree writableCopy (const juce::ValueTree& tree)
 // is a position in the name-sorted list, which shifts whenever a preset is
 // added, renamed or removed between sessions; the name does not.
 const juce::Identifier kPresetName ("presetName");
+
+// A loaded tuning travels with the state as the texts of its files, so that a
+// project opens with its tuning on a machine that lacks them.
+const juce::Identifier kTuning ("TUNING");
+const juce::Identifier kScale ("scl");
+const juce::Identifier kMap ("kbm");
+
+void writeTuning (juce::ValueTree& state, const ProcessorTuning& tuning)
+{
+    state.removeChild (state.getChildWithName (kTuning), nullptr);
+
+    if (!tuning.isActive())
+        return;
+
+    juce::ValueTree element (kTuning);
+    element.setProperty (kScale, tuning.getScaleText(), nullptr);
+    if (tuning.getMapText().isNotEmpty())
+        element.setProperty (kMap, tuning.getMapText(), nullptr);
+    state.appendChild (element, nullptr);
+}
+
+// Takes the tuning out of a restored tree (it is not part of the parameters)
+// and puts it in use. No tuning, or one whose texts do not read, means
+// standard tuning.
+void readTuning (juce::ValueTree& restored, ProcessorTuning& tuning)
+{
+    const auto element = restored.getChildWithName (kTuning);
+    restored.removeChild (element, nullptr);
+
+    if (!element.isValid() ||
+        tuning.load (element.getProperty (kScale).toString(), element.getProperty (kMap).toString())
+            .isNotEmpty())
+        tuning.reset();
+}
 } // namespace
 
 void FmSynthAudioProcessor::writePresetName (juce::ValueTree& state) const
@@ -141,6 +175,7 @@ void FmSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty ("presetBankVersion", kPresetBankVersion, nullptr);
     state.setProperty ("editorScale", (double) editorScale.load(), nullptr);
     writePresetName (state);
+    writeTuning (state, tuning);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -168,6 +203,7 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
         if (child.hasProperty ("value") && std::isnan ((double) child.getProperty ("value")))
             child.removeProperty ("value", nullptr);
 
+    readTuning (restored, tuning);
     apvts.replaceState (restored);
 
     const auto& state = apvts.state;

@@ -90,3 +90,13 @@ void VelmoraSynthesiser::allNotesOff (int midiChannel, bool allowTailOff)
 
     juce::Synthesiser::allNotesOff (midiChannel, allowTailOff);
 }
+
+void VelmoraSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velocity)
+{
+    if (tuningTable != nullptr && juce::isPositiveAndBelow (midiNoteNumber, tuning::kNumKeys))
+        if (const auto* table = tuningTable->load (std::memory_order_acquire))
+            if (!table->mapped[(size_t) midiNoteNumber])
+                return;
+
+    juce::Synthesiser::noteOn (midiChannel, midiNoteNumber, velocity);
+}

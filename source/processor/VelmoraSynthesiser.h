@@ -2,7 +2,10 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "engine/Tuning.h"
+
 #include <array>
+#include <atomic>
 
 // juce::Synthesiser with an allocation-free voice-stealing search. The
 // framework's own search empties (and so frees) its scratch list on every
@@ -24,4 +27,12 @@ public:
     // notes. This marks them released first, and clears the pedal mark of the
     // voices on other channels, whose pedals the framework forgets as well.
     void allNotesOff (int midiChannel, bool allowTailOff) override;
+
+    // Notes that a loaded tuning leaves unmapped start no voice (and steal
+    // none). The table is read through `table`, nullptr for standard tuning.
+    void setTuningTable (const std::atomic<const tuning::Table*>* table) { tuningTable = table; }
+    void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
+
+private:
+    const std::atomic<const tuning::Table*>* tuningTable = nullptr;
 };
