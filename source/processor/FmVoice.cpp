@@ -158,6 +158,14 @@ void FmVoice::stopNote (float, bool allowTailOff)
         clearCurrentNote();
 }
 
+void FmVoice::silence()
+{
+    voice.active = false;
+    fadeRemaining = 0;
+    stoppedThisBlock = false;
+    clearCurrentNote();
+}
+
 void FmVoice::pitchWheelMoved (int) {}
 
 void FmVoice::controllerMoved (int, int) {}

@@ -38,6 +38,10 @@ public:
     // fading out.
     bool isFadingStolenNote() const { return fadeRemaining > 0; }
 
+    // Ends the sound at once, fade included (used when the voices' rate changes,
+    // where a note running on would be played at the wrong speed).
+    void silence();
+
     // How long a stolen note takes to fade out.
     static constexpr double kStealFadeSeconds = 0.003;
 

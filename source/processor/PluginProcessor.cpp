@@ -44,6 +44,10 @@ FmSynthAudioProcessor::FmSynthAudioProcessor()
     synth.clearSounds();
     synth.addSound (new AllNotesSound());
 
+    // Two half-band IIR stages (4x): a short, integer latency and a flat pass band.
+    oversampling = std::make_unique<juce::dsp::Oversampling<float>> (
+        1, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, true);
+
     loadUserPresets();
     loadFavorites();
 }
@@ -126,10 +130,10 @@ bool FmSynthAudioProcessor::hasEditor() const
 }
 
 //==============================================================================
-void FmSynthAudioProcessor::prepareToPlay (double sampleRate, int)
+void FmSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     currentSampleRate = sampleRate;
-    synth.setCurrentPlaybackSampleRate (sampleRate);
+    prepareQuality (sampleRate, samplesPerBlock);
 
     for (auto& f : outputFilters)
     {
@@ -181,7 +185,7 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         }
     }
 
-    synth.renderNextBlock (buffer, midi, 0, n);
+    renderVoices (buffer, midi);
 
     const float brightness = blockParams.brightness->load();
     const float movement = blockParams.movement->load();

@@ -103,6 +103,7 @@ void FmSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty ("presetIndex", currentPresetIndex, nullptr);
     state.setProperty ("presetBankVersion", kPresetBankVersion, nullptr);
     state.setProperty ("editorScale", (double) editorScale.load(), nullptr);
+    writeQualityState (state);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -150,6 +151,7 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
         scale = 1.0f;
 
     editorScale.store (juce::jlimit (0.6f, 1.6f, scale));
+    readQualityState (state);
 
     takePresetSnapshot();
 }
