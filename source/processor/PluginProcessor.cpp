@@ -46,6 +46,10 @@ FmSynthAudioProcessor::FmSynthAudioProcessor()
     synth.clearSounds();
     synth.addSound (new AllNotesSound());
 
+    // Two half-band IIR stages (4x): a short, integer latency and a flat pass band.
+    oversampling = std::make_unique<juce::dsp::Oversampling<float>> (
+        1, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, true);
+
     loadUserPresets();
     loadFavorites();
 }
@@ -128,10 +132,10 @@ bool FmSynthAudioProcessor::hasEditor() const
 }
 
 //==============================================================================
-void FmSynthAudioProcessor::prepareToPlay (double sampleRate, int)
+void FmSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     currentSampleRate = sampleRate;
-    synth.setCurrentPlaybackSampleRate (sampleRate);
+    prepareQuality (sampleRate, samplesPerBlock);
 
     for (auto& f : outputFilters)
     {
@@ -183,7 +187,7 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         }
     }
 
-    synth.renderNextBlock (buffer, midi, 0, n);
+    renderVoices (buffer, midi);
 
     const macros::MacroValues macroValues { blockParams.brightness->load(),
                                             blockParams.movement->load(), blockParams.body->load(),

@@ -141,6 +141,7 @@ void FmSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty ("presetBankVersion", kPresetBankVersion, nullptr);
     state.setProperty ("editorScale", (double) editorScale.load(), nullptr);
     writePresetName (state);
+    writeQualityState (state);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -195,6 +196,7 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
         scale = 1.0f;
 
     editorScale.store (juce::jlimit (0.6f, 1.6f, scale));
+    readQualityState (state);
 
     takePresetSnapshot();
 }

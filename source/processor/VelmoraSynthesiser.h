@@ -24,4 +24,12 @@ public:
     // notes. This marks them released first, and clears the pedal mark of the
     // voices on other channels, whose pedals the framework forgets as well.
     void allNotesOff (int midiChannel, bool allowTailOff) override;
+
+    // Renders the voices for host samples [firstHostSample, +numHostSamples) of
+    // midi into output, which runs `factor` times faster (numHostSamples ×
+    // factor samples from 0): an event at host sample p is handled at output
+    // sample (p - firstHostSample) × factor. The voices' rate must be the
+    // host rate × factor.
+    void renderScaledBlock (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi,
+                            int firstHostSample, int numHostSamples, int factor);
 };
