@@ -142,6 +142,9 @@ void FmSynthAudioProcessor::prepareToPlay (double sampleRate, int)
     }
 
     fxBus.prepare (sampleRate);
+
+    // The LV2 client prepares the processor once, right after instantiating it.
+    announceParametersToHost();
 }
 
 void FmSynthAudioProcessor::releaseResources() {}

@@ -152,4 +152,5 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
     editorScale.store (juce::jlimit (0.6f, 1.6f, scale));
 
     takePresetSnapshot();
+    announceParametersToHost();
 }
