@@ -79,7 +79,15 @@ int run (const juce::File& bundle)
     presetsTtl << "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
                   "@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .\n"
                   "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
-                  "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n\n";
+                  "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+                  "@prefix atom:  <http://lv2plug.in/ns/ext/atom#> .\n"
+                  "@prefix owl:   <http://www.w3.org/2002/07/owl#> .\n"
+                  "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n\n"
+               << "<" << kPluginUri << ":StateString>\n"
+               << "\ta rdf:Property ,\n\t\towl:DatatypeProperty ;\n"
+               << "\trdfs:label \"Plug-in state\" ;\n"
+               << "\trdfs:comment \"The whole state of the plug-in in JUCE's base-64 form.\" ;\n"
+               << "\trdfs:range atom:String .\n\n";
 
     {
         FmSynthAudioProcessor processor;
