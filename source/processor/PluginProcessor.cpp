@@ -148,6 +148,9 @@ void FmSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     }
 
     fxBus.prepare (sampleRate);
+
+    // The LV2 client prepares the processor once, right after instantiating it.
+    announceParametersToHost();
 }
 
 void FmSynthAudioProcessor::releaseResources() {}

@@ -50,6 +50,16 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
 
     //==========================================================================
+    // Hosts
+    // One output bus, stereo or mono, and no input: any other layout is refused.
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    // Reports every parameter's current value to the host as if it had just
+    // changed. Only the LV2 client needs it: it sends a host only the values
+    // that change, so without it a host shows every control at 0 until it
+    // moves. Called after instantiation, a state restore and a preset recall.
+    void announceParametersToHost();
+
+    //==========================================================================
     // Audio
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;

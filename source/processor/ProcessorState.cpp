@@ -199,4 +199,5 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
     readQualityState (state);
 
     takePresetSnapshot();
+    announceParametersToHost();
 }
