@@ -16,6 +16,7 @@ packages=(
     ardour
     clang-14 libclang-rt-14-dev llvm-14
     clang-format
+    desktop-file-utils  # checks the desktop entry tools/install.sh installs
     x11-utils
     chromium  # headless check of the velmora-render audition gallery
 )

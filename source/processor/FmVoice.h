@@ -38,6 +38,17 @@ public:
 
     const fm::Voice& getEngineVoice() const { return voice; }
 
+    // True while the note this slot sounded before its latest note start is still
+    // fading out.
+    bool isFadingStolenNote() const { return fadeRemaining > 0; }
+
+    // Ends the sound at once, fade included (used when the voices' rate changes,
+    // where a note running on would be played at the wrong speed).
+    void silence();
+
+    // How long a stolen note takes to fade out.
+    static constexpr double kStealFadeSeconds = 0.003;
+
 private:
     struct OperatorPointers
     {
@@ -52,6 +63,9 @@ private:
     };
 
     void updateWheelTargets();
+
+    // Adds the fading old note, ramped down to silence, to every channel.
+    void renderStealFade (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples);
 
     juce::AudioProcessorValueTreeState& apvts;
     const std::atomic<float>& pitchBendAmount;
@@ -77,9 +91,25 @@ private:
 
     fm::Voice voice;
 
+    // When a note starts while the engine voice still sounds (the slot was stolen,
+    // or reused while its release rang on), the old note goes on in this copy of
+    // the engine state and fades out over fadeLength samples instead of
+    // stopping within one sample.
+    fm::Voice fadingVoice;
+    int fadeLength = 0;
+    int fadeRemaining = 0;
+
+    // The framework steals a slot by stopping it without tail-off right before
+    // the new note starts. The engine state from just before that stop is kept
+    // here, so that the faded old note keeps its sound rather than jumping into
+    // its release (an organ's release alone is a click).
+    fm::Voice stoppedVoice;
+    bool stoppedThisBlock = false;
+
     // Scratch space for one stretch of rendered samples.
     static constexpr int kChunkSize = 256;
     std::array<float, kChunkSize> scratch {};
+    std::array<float, kChunkSize> fadeScratch {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FmVoice)
 };

@@ -47,6 +47,10 @@ FmSynthAudioProcessor::FmSynthAudioProcessor()
     synth.clearSounds();
     synth.addSound (new AllNotesSound());
 
+    // Two half-band IIR stages (4x): a short, integer latency and a flat pass band.
+    oversampling = std::make_unique<juce::dsp::Oversampling<float>> (
+        1, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, true);
+
     loadUserPresets();
     loadFavorites();
 }
@@ -129,10 +133,10 @@ bool FmSynthAudioProcessor::hasEditor() const
 }
 
 //==============================================================================
-void FmSynthAudioProcessor::prepareToPlay (double sampleRate, int)
+void FmSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     currentSampleRate = sampleRate;
-    synth.setCurrentPlaybackSampleRate (sampleRate);
+    prepareQuality (sampleRate, samplesPerBlock);
 
     for (auto& f : outputFilters)
     {
@@ -145,6 +149,9 @@ void FmSynthAudioProcessor::prepareToPlay (double sampleRate, int)
     }
 
     fxBus.prepare (sampleRate);
+
+    // The LV2 client prepares the processor once, right after instantiating it.
+    announceParametersToHost();
 }
 
 void FmSynthAudioProcessor::releaseResources() {}
@@ -184,7 +191,7 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         }
     }
 
-    synth.renderNextBlock (buffer, midi, 0, n);
+    renderVoices (buffer, midi);
 
     const macros::MacroValues macroValues { blockParams.brightness->load(),
                                             blockParams.movement->load(), blockParams.body->load(),

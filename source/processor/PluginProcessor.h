@@ -7,9 +7,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,16 @@ public:
 
     bool hasEditor() const override;
     juce::AudioProcessorEditor* createEditor() override;
+
+    //==========================================================================
+    // Hosts
+    // One output bus, stereo or mono, and no input: any other layout is refused.
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    // Reports every parameter's current value to the host as if it had just
+    // changed. Only the LV2 client needs it: it sends a host only the values
+    // that change, so without it a host shows every control at 0 until it
+    // moves. Called after instantiation, a state restore and a preset recall.
+    void announceParametersToHost();
 
     //==========================================================================
     // Audio
@@ -88,6 +100,26 @@ public:
     void toggleFavorite (int index);
     std::vector<int> getFavoriteIndices() const;
 
+    //==========================================================================
+    // Quality: Standard renders the voices at the host rate; High renders them
+    // at kHighQualityFactor times the host rate and decimates their sum back
+    // before the output filter and the effects. Not a parameter: it is part of
+    // the saved state (root attribute "quality"). Set from the message thread;
+    // the audio thread takes the change at its next block.
+    enum class Quality
+    {
+        standard,
+        high
+    };
+    static constexpr int kHighQualityFactor = 4;
+    void setQuality (Quality q);
+    Quality getQuality() const;
+    static juce::String qualityName (Quality q);
+    // The saved state's "quality" attribute: written always, read leniently
+    // (absent or unknown means Standard).
+    void writeQualityState (juce::ValueTree& state) const;
+    void readQualityState (const juce::ValueTree& state);
+
     static constexpr int kNumFactoryPresets = 128;
     static constexpr int kNumVoices = 16;
     int getNumPresets() const { return kNumFactoryPresets + (int) userPresets.size(); }
@@ -121,6 +153,18 @@ public:
     static juce::File sVelmoraDataFolderOverride;
 
 private:
+    // Renders the voices into buffer (which is clear) at the chosen quality.
+    void renderVoices (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void prepareQuality (double sampleRate, int samplesPerBlock);
+    void applyQualityChange();
+    int highQualityLatency() const;
+
+    std::atomic<int> requestedQuality { 0 };
+    int activeQuality = 0;
+    int oversamplingBlock = 0;
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
+    juce::AudioBuffer<float> silentInput;
+
     // Raw values the audio block reads, looked up once at construction.
     struct BlockParams
     {

@@ -176,6 +176,7 @@ void FmSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty ("editorScale", (double) editorScale.load(), nullptr);
     writePresetName (state);
     writeTuning (state, tuning);
+    writeQualityState (state);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -231,6 +232,8 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
         scale = 1.0f;
 
     editorScale.store (juce::jlimit (0.6f, 1.6f, scale));
+    readQualityState (state);
 
     takePresetSnapshot();
+    announceParametersToHost();
 }

@@ -100,3 +100,38 @@ void VelmoraSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velo
 
     juce::Synthesiser::noteOn (midiChannel, midiNoteNumber, velocity);
 }
+
+void VelmoraSynthesiser::renderScaledBlock (juce::AudioBuffer<float>& output,
+                                            const juce::MidiBuffer& midi, int firstHostSample,
+                                            int numHostSamples, int factor)
+{
+    const juce::ScopedLock sl (lock);
+    const int total = numHostSamples * factor;
+    int done = 0;
+
+    for (const auto metadata : midi)
+    {
+        const int pos = metadata.samplePosition;
+
+        // Events before the block belong to an earlier part; the first part also
+        // takes any at negative positions.
+        if (pos < firstHostSample && firstHostSample > 0)
+            continue;
+
+        if (pos >= firstHostSample + numHostSamples)
+            break;
+
+        const int at = juce::jlimit (0, total, (pos - firstHostSample) * factor);
+
+        if (at > done)
+        {
+            renderVoices (output, done, at - done);
+            done = at;
+        }
+
+        handleMidiEvent (metadata.getMessage());
+    }
+
+    if (done < total)
+        renderVoices (output, done, total - done);
+}

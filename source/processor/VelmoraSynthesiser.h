@@ -33,6 +33,14 @@ public:
     void setTuningTable (const std::atomic<const tuning::Table*>* table) { tuningTable = table; }
     void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
 
+    // Renders the voices for host samples [firstHostSample, +numHostSamples) of
+    // midi into output, which runs `factor` times faster (numHostSamples ×
+    // factor samples from 0): an event at host sample p is handled at output
+    // sample (p - firstHostSample) × factor. The voices' rate must be the
+    // host rate × factor.
+    void renderScaledBlock (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi,
+                            int firstHostSample, int numHostSamples, int factor);
+
 private:
     const std::atomic<const tuning::Table*>* tuningTable = nullptr;
 };

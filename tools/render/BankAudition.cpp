@@ -29,6 +29,7 @@ PresetAudition auditionPreset (int index)
     RenderSettings settings;
     settings.sampleRate = kAuditionSampleRate;
     settings.blockSize = kAuditionBlockSize;
+    settings.maxQuietTailSeconds = kAuditionMaxQuietTailSeconds;
 
     FmSynthAudioProcessor processor;
     prepareProcessor (processor, settings);

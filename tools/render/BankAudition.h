@@ -36,7 +36,8 @@ struct PresetAudition
 };
 
 // Renders one factory preset on its category's phrase with a new processor at
-// 48 kHz in 512-sample blocks, with the tail until quiet. The processor's data
+// 48 kHz in 512-sample blocks, with the tail until quiet (at most
+// kAuditionMaxQuietTailSeconds). The processor's data
 // folder should point somewhere harmless (see ScopedDataFolder).
 PresetAudition auditionPreset (int index);
 

@@ -108,6 +108,8 @@ juce::String helpText()
            "      --param sets a parameter's plain value after the preset (repeatable).\n"
            "      Defaults: 48000 Hz, blocks of 512, stereo, and a tail that lasts until the\n"
            "      output has been below -90 dBFS for 100 ms (at most 10 s).\n"
+           "      --quality high renders the voices at four times the rate (less aliasing,\n"
+           "      about four times the work); the default is standard.\n"
            "      Phrases: " +
            phraseNames() +
            ".\n"
@@ -150,7 +152,7 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
         }
         else if (arg == "--preset" || arg == "--preset-file" || arg == "--param" ||
                  arg == "--midi" || arg == "--phrase" || arg == "--sample-rate" ||
-                 arg == "--block-size" || arg == "--tail" || arg == "--out" ||
+                 arg == "--block-size" || arg == "--tail" || arg == "--out" || arg == "--quality" ||
                  arg == "--audition" || arg == "--jobs")
         {
             if (!hasValue)
@@ -163,6 +165,17 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
             {
                 sawAudition = true;
                 cl.auditionFolder = argumentFile (v);
+                continue;
+            }
+
+            if (arg == "--quality")
+            {
+                sawRenderOption = true;
+
+                if (!v.equalsIgnoreCase ("standard") && !v.equalsIgnoreCase ("high"))
+                    return "--quality must be standard or high, got '" + v + "'";
+
+                cl.highQuality = v.equalsIgnoreCase ("high");
                 continue;
             }
 
@@ -365,6 +378,8 @@ int runRender (const CommandLine& cl)
     }
 
     FmSynthAudioProcessor processor;
+    processor.setQuality (cl.highQuality ? FmSynthAudioProcessor::Quality::high
+                                         : FmSynthAudioProcessor::Quality::standard);
 
     if (!prepareProcessor (processor, settings))
         return fail ("the processor does not accept " + juce::String (settings.numChannels) +

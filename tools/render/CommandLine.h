@@ -29,6 +29,7 @@ struct CommandLine
     int blockSize = 512;
     double tailSeconds = -1.0; // below 0: until quiet
     bool mono = false;
+    bool highQuality = false; // --quality high: voices oversampled 4x
     juce::File out;
 
     // Audition

@@ -29,7 +29,7 @@ juce::int64 renderOffline (FmSynthAudioProcessor& processor, const juce::MidiBuf
 
     const bool untilQuiet = settings.tailSeconds < 0.0;
     const auto tailSamples = (juce::int64) std::llround (
-        (untilQuiet ? kMaxQuietTailSeconds : settings.tailSeconds) * rate);
+        (untilQuiet ? settings.maxQuietTailSeconds : settings.tailSeconds) * rate);
     const juce::int64 limit = lastEventSample + tailSamples;
 
     const float quietLevel = (float) juce::Decibels::decibelsToGain (kQuietDb, -1000.0);

@@ -16,13 +16,15 @@ struct RenderSettings
     int numChannels = 2;
     // Seconds rendered after the last event; below 0 the render instead runs
     // until the output has been quiet (below kQuietDb) for kQuietSeconds, at most
-    // kMaxQuietTailSeconds after the last event.
+    // maxQuietTailSeconds after the last event.
     double tailSeconds = -1.0;
+    double maxQuietTailSeconds = 10.0;
 };
 
 inline constexpr double kQuietDb = -90.0;
 inline constexpr double kQuietSeconds = 0.1;
-inline constexpr double kMaxQuietTailSeconds = 10.0;
+// The audition lets long tails (gongs, big reverbs) ring out further.
+inline constexpr double kAuditionMaxQuietTailSeconds = 30.0;
 
 // Sets the processor's output to numChannels, its rate and block size, and calls
 // prepareToPlay, as a host does before the first block. False when the processor

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "processor/PluginProcessor.h"
+
+// Alias energy of one held note: its spectrum at 48 kHz against the spectrum of
+// the same note rendered at 16 times the rate (768 kHz, Standard quality), over
+// the same stretch of time and so the same bins in Hz. A bin counts as alias
+// where the 48 kHz render is more than 10 dB stronger than the reference; the
+// measure is the energy of those bins relative to the note's total, in dB.
+namespace aliastest
+{
+struct AliasFigures
+{
+    double aliasDb = 0.0;          // alias energy relative to the note's total
+    double levelDb = 0.0;          // the render's energy in the window, dB
+    double referenceLevelDb = 0.0; // the reference's energy below 24 kHz, dB
+};
+
+AliasFigures measureAliasing (int presetIndex, int midiNote, FmSynthAudioProcessor::Quality q);
+
+int presetIndexByName (const char* name);
+} // namespace aliastest
