@@ -28,7 +28,8 @@ struct Note
 std::vector<float> renderOneVoice (FmSynthAudioProcessor& p, const std::vector<Note>& notes)
 {
     VelmoraSynthesiser synth;
-    synth.addVoice (new FmVoice (p.apvts, p.pitchBendAmount, p.modWheelAmount));
+    synth.addVoice (
+        new FmVoice (p.apvts, p.pitchBendAmount, p.modWheelAmount, p.tuning.getTable()));
     synth.addSound (new AllNotesSound());
     synth.setCurrentPlaybackSampleRate (kRate);
 

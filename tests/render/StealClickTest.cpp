@@ -46,7 +46,8 @@ juce::AudioBuffer<float> renderOverlappingNotes (int index, int extraVoices)
     EXPECT_TRUE (p.setBusesLayout (layout));
 
     for (int v = 0; v < extraVoices; ++v)
-        p.synth.addVoice (new FmVoice (p.apvts, p.pitchBendAmount, p.modWheelAmount));
+        p.synth.addVoice (
+            new FmVoice (p.apvts, p.pitchBendAmount, p.modWheelAmount, p.tuning.getTable()));
 
     p.setRateAndBufferSizeDetails (kRate, kBlock);
     p.prepareToPlay (kRate, kBlock);
