@@ -67,8 +67,9 @@ juce::String ProcessorTuning::readFile (const juce::File& file, juce::String& te
     const int size = (int) bytes.getSize();
     if (!juce::CharPointer_UTF8::isValidString (data, size))
         return name + " is not valid UTF-8 text";
-    text = juce::String::fromUTF8 (data, size);
-    if (text.trim().isEmpty())
+    auto read = juce::String::fromUTF8 (data, size);
+    if (read.trim().isEmpty())
         return name + " is empty";
+    text = std::move (read);
     return {};
 }
