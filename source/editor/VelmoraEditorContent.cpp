@@ -53,6 +53,7 @@ VelmoraEditorContent::VelmoraEditorContent (FmSynthAudioProcessor& processor)
     createHeadings();
     selectOperator (0);
     createSectionControls();
+    createTuningRow();
     createPerformanceStrip();
 
     resized();
@@ -71,6 +72,17 @@ VelmoraEditorContent::~VelmoraEditorContent()
 }
 
 //==============================================================================
+void VelmoraEditorContent::createTuningRow()
+{
+    tuningRow = std::make_unique<TuningRow> (processorRef.tuning);
+    tuningRow->onLoadFailed = [] (const juce::String& message)
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                "Tuning not loaded", message);
+    };
+    addAndMakeVisible (*tuningRow);
+}
+
 void VelmoraEditorContent::createTitleAndMaster()
 {
     titleLabel.setComponentID ("titleLabel");
@@ -351,6 +363,8 @@ void VelmoraEditorContent::paint (juce::Graphics& g)
 void VelmoraEditorContent::resized()
 {
     titleLabel.setBounds (520, 596, 464, 72);
+    if (tuningRow != nullptr)
+        tuningRow->setBounds (560, 668, TuningRow::kWidth, TuningRow::kHeight);
 
     presetLabel.setBounds (330, 14, 70, 18);
     prevButton.setBounds (330, 34, 32, 26);
@@ -396,6 +410,7 @@ void VelmoraEditorContent::timerCallback()
     }
 
     updateModifiedIndicator();
+    tuningRow->refresh();
 
     bendWheel.setDisplayValue (processorRef.pitchBendAmount.load());
     modWheel.setDisplayValue (processorRef.modWheelAmount.load());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/TuningRow.h"
 #include "style/VelmoraLookAndFeel.h"
 #include "widgets/AlgorithmDiagram.h"
 #include "widgets/VelmoraKeyboard.h"
@@ -124,6 +125,7 @@ private:
     void createHeadings();
     void createSectionControls();
     void createPerformanceStrip();
+    void createTuningRow();
     void wirePresetBar();
 
     // Shows a modal, asynchronous dialog that deletes itself when dismissed; onClose
@@ -182,6 +184,9 @@ private:
 
     std::vector<Knob> sectionKnobs;
     std::vector<Choice> sectionChoices;
+
+    // Under the title: the loaded microtuning, with Load and Reset.
+    std::unique_ptr<TuningRow> tuningRow;
     std::vector<MacroKnob> macroKnobs;
 
     std::unique_ptr<VelmoraKeyboard> keyboard;
