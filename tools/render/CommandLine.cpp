@@ -101,7 +101,8 @@ juce::String helpText()
            "...]\n"
            "                 (--midi FILE.mid | --phrase NAME) [--sample-rate HZ] [--block-size "
            "N]\n"
-           "                 [--tail SECONDS] [--mono] --out FILE.wav\n"
+           "                 [--tail SECONDS] [--mono] [--quality standard|high]\n"
+           "                 [--scl FILE.scl [--kbm FILE.kbm]] --out FILE.wav\n"
            "      Renders a MIDI file (all tracks, with its tempo map) or a built-in phrase\n"
            "      to a 32-bit float WAV file. --preset takes an index of the preset list or\n"
            "      an exact name; without a preset every parameter is at its default.\n"
@@ -110,6 +111,8 @@ juce::String helpText()
            "      output has been below -90 dBFS for 100 ms (at most 10 s).\n"
            "      --quality high renders the voices at four times the rate (less aliasing,\n"
            "      about four times the work); the default is standard.\n"
+           "      --scl plays in a Scala scale, mapped by --kbm or, without it, with middle C\n"
+           "      on the scale's first degree and note 69 at 440 Hz.\n"
            "      Phrases: " +
            phraseNames() +
            ".\n"
@@ -153,7 +156,7 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
         else if (arg == "--preset" || arg == "--preset-file" || arg == "--param" ||
                  arg == "--midi" || arg == "--phrase" || arg == "--sample-rate" ||
                  arg == "--block-size" || arg == "--tail" || arg == "--out" || arg == "--quality" ||
-                 arg == "--audition" || arg == "--jobs")
+                 arg == "--audition" || arg == "--jobs" || arg == "--scl" || arg == "--kbm")
         {
             if (!hasValue)
                 return needsValue (arg);
@@ -252,6 +255,13 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
             {
                 cl.out = argumentFile (v);
             }
+            else if (arg == "--scl" || arg == "--kbm")
+            {
+                auto& file = arg == "--scl" ? cl.scaleFile : cl.mapFile;
+                if (file != juce::File())
+                    return arg + " is given twice";
+                file = argumentFile (v);
+            }
         }
         else
         {
@@ -292,6 +302,9 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
 
     if (cl.out == juce::File())
         return "--out FILE.wav is missing";
+
+    if (cl.mapFile != juce::File() && cl.scaleFile == juce::File())
+        return "--kbm goes with --scl";
 
     return {};
 }
@@ -377,7 +390,24 @@ int runRender (const CommandLine& cl)
         dataFolder.copyUserPresetsFrom (userPresets);
     }
 
+    juce::String scaleText, mapText;
+
+    if (cl.scaleFile != juce::File())
+    {
+        if (auto fault = ProcessorTuning::readFile (cl.scaleFile, scaleText); fault.isNotEmpty())
+            return fail ("cannot use the scale: " + fault);
+
+        if (cl.mapFile != juce::File())
+            if (auto fault = ProcessorTuning::readFile (cl.mapFile, mapText); fault.isNotEmpty())
+                return fail ("cannot use the keyboard map: " + fault);
+    }
+
     FmSynthAudioProcessor processor;
+
+    if (scaleText.isNotEmpty())
+        if (auto fault = processor.tuning.load (scaleText, mapText); fault.isNotEmpty())
+            return fail ("cannot use the tuning: " + fault);
+
     processor.setQuality (cl.highQuality ? FmSynthAudioProcessor::Quality::high
                                          : FmSynthAudioProcessor::Quality::standard);
 

@@ -30,6 +30,8 @@ struct CommandLine
     double tailSeconds = -1.0; // below 0: until quiet
     bool mono = false;
     bool highQuality = false; // --quality high: voices oversampled 4x
+    juce::File scaleFile;     // --scl: a Scala scale instead of standard tuning
+    juce::File mapFile;       // --kbm: its keyboard map (needs --scl)
     juce::File out;
 
     // Audition
