@@ -3,6 +3,7 @@
 // normal and the sanitizer test builds keep guarding against them.
 #include "reliability/AssertionCatcher.h"
 #include "reliability/InputChecks.h"
+#include "reliability/TuningChecks.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,12 @@ const Target kTargets[] = {
       { return reliability::checkUserPresetFile (folder, b.getData(), b.getSize()); } },
     { "favorites", [] (const juce::File& folder, const juce::MemoryBlock& b)
       { return reliability::checkFavoritesFile (folder, b.getData(), b.getSize()); } },
+    { "tuning",
+      [] (const juce::File&, const juce::MemoryBlock& b)
+      {
+          return reliability::checkTuningInput (static_cast<const std::uint8_t*> (b.getData()),
+                                                b.getSize());
+      } },
 };
 
 juce::Array<juce::File> inputsOf (const char* target, const char* kind)
