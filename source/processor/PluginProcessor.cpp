@@ -48,6 +48,7 @@ FmSynthAudioProcessor::FmSynthAudioProcessor()
 
     loadUserPresets();
     loadFavorites();
+    connectEditHistory();
 }
 
 FmSynthAudioProcessor::~FmSynthAudioProcessor() = default;
@@ -158,6 +159,7 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     buffer.clear();
 
     keyboardState.processNextMidiBuffer (midi, 0, n, true);
+    midiLearn.scan (midi);
 
     for (const auto metadata : midi)
     {

@@ -141,6 +141,8 @@ void FmSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty ("presetBankVersion", kPresetBankVersion, nullptr);
     state.setProperty ("editorScale", (double) editorScale.load(), nullptr);
     writePresetName (state);
+    writeAbCompare (state);
+    writeMidiMap (state);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -168,6 +170,8 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
         if (child.hasProperty ("value") && std::isnan ((double) child.getProperty ("value")))
             child.removeProperty ("value", nullptr);
 
+    readAbCompare (restored);
+    readMidiMap (restored);
     apvts.replaceState (restored);
 
     const auto& state = apvts.state;
@@ -197,4 +201,7 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
     editorScale.store (juce::jlimit (0.6f, 1.6f, scale));
 
     takePresetSnapshot();
+
+    // The history's steps belong to the sound that was there before.
+    editHistory.clear();
 }
