@@ -184,3 +184,24 @@ TEST_F (EditControls, TheRightClickMenuLearnsAndForgetsAController)
     panel->handleParameterMenuResult ("op1_level", VelmoraEditorContent::forgetItem);
     EXPECT_EQ (processor->midiLearn.getController (processor->getParameterIndex ("op1_level")), -1);
 }
+
+TEST_F (EditControls, TheButtonsSitInTheirStripAndCoverNoOtherControl)
+{
+    const juce::Rectangle<int> strip (20, 196, 280, 40);
+    const char* ids[] = { "undoButton", "redoButton", "abButton", "copyAbButton" };
+
+    for (const auto* id : ids)
+    {
+        const auto bounds = button (id).getBounds();
+        EXPECT_TRUE (strip.contains (bounds)) << id;
+
+        for (auto* other : panel->getChildren())
+        {
+            if (other != &button (id) && other->isVisible())
+            {
+                EXPECT_FALSE (other->getBounds().intersects (bounds))
+                    << id << " covers " << other->getComponentID();
+            }
+        }
+    }
+}
