@@ -187,15 +187,9 @@ void VelmoraEditorContent::loadPreset (int index)
     if (index < 0 || index >= processorRef.getNumPresets())
         return;
 
-    presetCombo.setSelectedId (index + 1, juce::dontSendNotification);
-    processorRef.loadPreset (index);
-
-    // The next timer tick pushes the recalled algorithm to the diagram.
-    lastAlgorithm = -1;
-
-    updatePresetButtons();
-    updateModifiedIndicator();
-    updateFavoriteButton();
+    // A recall is one step of the edit history.
+    processorRef.loadPresetAsEdit (index);
+    refreshAfterSoundChange();
 }
 
 void VelmoraEditorContent::stepPreset (int direction)

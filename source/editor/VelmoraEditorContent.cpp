@@ -48,6 +48,7 @@ VelmoraEditorContent::VelmoraEditorContent (FmSynthAudioProcessor& processor)
 
     createTitleAndMaster();
     wirePresetBar();
+    wireEditControls();
     rebuildPresetCombo();
     createAlgorithmSection();
     createHeadings();
@@ -211,7 +212,10 @@ std::unique_ptr<juce::Slider> VelmoraEditorContent::makeRotary (const juce::Stri
                                                                 const juce::String& labelText,
                                                                 int textBoxWidth, int textBoxHeight)
 {
-    auto slider = std::make_unique<juce::Slider>();
+    auto slider = std::make_unique<ContextSlider>();
+    auto* target = slider.get();
+    slider->onContextMenu = [this, parameterID, target]
+    { showParameterMenu (parameterID, *target); };
     slider->setComponentID (parameterID);
     slider->setTitle (labelText);
     slider->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
@@ -272,7 +276,10 @@ VelmoraEditorContent::Choice VelmoraEditorContent::makeChoice (const juce::Strin
     choice.label->setBounds (x, y, width, 18);
     addAndMakeVisible (*choice.label);
 
-    choice.box = std::make_unique<juce::ComboBox>();
+    auto box = std::make_unique<ContextComboBox>();
+    auto* target = box.get();
+    box->onContextMenu = [this, parameterID, target] { showParameterMenu (parameterID, *target); };
+    choice.box = std::move (box);
     choice.box->setComponentID (parameterID);
     choice.box->setTitle (labelText);
     choice.box->setBounds (x, y + 18, width, 26);
@@ -375,6 +382,11 @@ void VelmoraEditorContent::resized()
     deleteButton.setBounds (824, 34, 44, 26);
     modifiedIndicator.setBounds (872, 34, 20, 26);
 
+    undoButton.setBounds (20, 202, 56, 28);
+    redoButton.setBounds (82, 202, 56, 28);
+    abButton.setBounds (144, 202, 64, 28);
+    copyAbButton.setBounds (214, 202, 86, 28);
+
     algorithmHeading.setBounds (20, 66, 200, 20);
     algorithmDiagram.setBounds (320, 60, 684, 216);
 
@@ -411,6 +423,7 @@ void VelmoraEditorContent::timerCallback()
 
     updateModifiedIndicator();
     tuningRow->refresh();
+    updateEditButtons();
 
     bendWheel.setDisplayValue (processorRef.pitchBendAmount.load());
     modWheel.setDisplayValue (processorRef.modWheelAmount.load());

@@ -3,6 +3,8 @@
 #include "editor/TuningRow.h"
 #include "style/VelmoraLookAndFeel.h"
 #include "widgets/AlgorithmDiagram.h"
+#include "widgets/ContextComboBox.h"
+#include "widgets/ContextSlider.h"
 #include "widgets/VelmoraKeyboard.h"
 #include "widgets/VelmoraWheel.h"
 
@@ -82,6 +84,29 @@ public:
     // The question dialog the bar is showing, or nullptr.
     juce::AlertWindow* getOpenDialog() const noexcept { return openDialog.getComponent(); }
 
+    //==========================================================================
+    // Editing: undo and redo, the A/B comparison, MIDI learn (EditControls.cpp)
+
+    // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo.
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    void undoEdit();
+    void redoEdit();
+    void toggleAbCompare();
+    void copyAbCompare();
+
+    // Enables Undo and Redo and names the current comparison slot.
+    void updateEditButtons();
+
+    // The menu of a parameter control's right-click, and what its items do.
+    enum ParameterMenuItem
+    {
+        learnItem = 1,
+        forgetItem = 2,
+    };
+    juce::PopupMenu makeParameterMenu (const juce::String& parameterID) const;
+    void handleParameterMenuResult (const juce::String& parameterID, int result);
+
 private:
     // A parameter control: its name label, the control and the attachment that
     // binds them. Declared so that the attachment is destroyed first.
@@ -127,6 +152,12 @@ private:
     void createPerformanceStrip();
     void createTuningRow();
     void wirePresetBar();
+    void wireEditControls();
+    void showParameterMenu (const juce::String& parameterID, juce::Component& target);
+
+    // Brings the preset bar and the diagram up to date after the sound changed
+    // as a whole (a recall, an undo, an A/B toggle).
+    void refreshAfterSoundChange();
 
     // Shows a modal, asynchronous dialog that deletes itself when dismissed; onClose
     // runs with the result unless the panel has gone in the meantime.
@@ -170,6 +201,11 @@ private:
     juce::TextButton deleteButton;
     juce::Label modifiedIndicator;
     juce::TextButton favoriteButton;
+
+    juce::TextButton undoButton;
+    juce::TextButton redoButton;
+    juce::TextButton abButton;
+    juce::TextButton copyAbButton;
 
     Choice algorithmChoice;
     Knob masterKnob;

@@ -53,6 +53,7 @@ FmSynthAudioProcessor::FmSynthAudioProcessor()
 
     loadUserPresets();
     loadFavorites();
+    connectEditHistory();
 }
 
 FmSynthAudioProcessor::~FmSynthAudioProcessor() = default;
@@ -166,6 +167,7 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     buffer.clear();
 
     keyboardState.processNextMidiBuffer (midi, 0, n, true);
+    midiLearn.scan (midi);
 
     for (const auto metadata : midi)
     {

@@ -2,6 +2,9 @@
 
 #include "fx/Biquad.h"
 #include "fx/FxBus.h"
+#include "processor/AbCompare.h"
+#include "processor/EditHistory.h"
+#include "processor/MidiLearn.h"
 #include "processor/ProcessorTuning.h"
 #include "processor/VelmoraSynthesiser.h"
 
@@ -120,6 +123,16 @@ public:
     void writeQualityState (juce::ValueTree& state) const;
     void readQualityState (const juce::ValueTree& state);
 
+    // Editing (message thread): undo and redo, the A/B comparison and MIDI learn.
+
+    // A preset recall as one undoable step (the preset bar's recall).
+    void loadPresetAsEdit (int index);
+    // "A/B" and "Copy A->B", the toggle as an undoable step.
+    void toggleAbCompare();
+    void copyAbCompare();
+    // The parameter's index in getParameters(), or -1.
+    int getParameterIndex (const juce::String& parameterID) const;
+
     static constexpr int kNumFactoryPresets = 128;
     static constexpr int kNumVoices = 16;
     int getNumPresets() const { return kNumFactoryPresets + (int) userPresets.size(); }
@@ -149,6 +162,14 @@ public:
     std::vector<UserPreset> userPresets;
     std::vector<float> presetSnapshot;
     std::vector<juce::String> favoriteIds;
+
+    // After the parameters, which they listen to and set. The history and the
+    // comparison belong to the processor so that they outlive editor windows,
+    // but only the message thread uses them; the audio thread reaches MIDI
+    // learn through its scan() alone.
+    EditHistory editHistory { *this };
+    AbCompare abCompare { *this };
+    MidiLearn midiLearn { *this };
 
     static juce::File sVelmoraDataFolderOverride;
 
@@ -194,6 +215,16 @@ private:
     // or -1 when none has it.
     void writePresetName (juce::ValueTree& state) const;
     bool readPresetName (const juce::ValueTree& state, int& index) const;
+
+    // The saved state's "ABCOMPARE" and "MIDIMAP" elements. The read functions
+    // take them out of the tree, which the parameter tree then keeps.
+    void writeAbCompare (juce::ValueTree& state) const;
+    void readAbCompare (juce::ValueTree& state);
+    void writeMidiMap (juce::ValueTree& state) const;
+    void readMidiMap (juce::ValueTree& state);
+
+    // Hooks the history to the preset and comparison state it also restores.
+    void connectEditHistory();
 
     // saveFavorites, telling whether the file was written.
     bool saveFavoritesFile();

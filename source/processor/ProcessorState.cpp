@@ -177,6 +177,8 @@ void FmSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     writePresetName (state);
     writeTuning (state, tuning);
     writeQualityState (state);
+    writeAbCompare (state);
+    writeMidiMap (state);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -205,6 +207,8 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
             child.removeProperty ("value", nullptr);
 
     readTuning (restored, tuning);
+    readAbCompare (restored);
+    readMidiMap (restored);
     apvts.replaceState (restored);
 
     const auto& state = apvts.state;
@@ -236,4 +240,7 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     takePresetSnapshot();
     announceParametersToHost();
+
+    // The history's steps belong to the sound that was there before.
+    editHistory.clear();
 }

@@ -61,3 +61,54 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
     if (!ScopedAllocationCounter::countsMalloc())
         GTEST_SKIP() << "sanitizer build: only operator new was counted";
 }
+
+// With controllers mapped and a parameter waiting to learn, the audio thread
+// scans every controller and queues the moves, still without allocating; the
+// message thread's drain between blocks is outside the count.
+TEST (RealtimeSafety, ProcessBlockWithMidiLearnNeverAllocates)
+{
+    ProcessorHarness h (48000.0, 512);
+    auto& p = *h.processor;
+    const auto& parameters = p.getParameters();
+
+    for (int cc = 2; cc < 40; ++cc)
+        ASSERT_TRUE (p.midiLearn.setMapping (cc, cc % parameters.size()));
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (8192);
+    p.processBlock (buffer, midi);
+
+    juce::Random rng (99);
+    std::size_t allocations = 0;
+
+    for (int block = 0; block < 300; ++block)
+    {
+        midi.clear();
+
+        if (block % 25 == 0)
+            p.midiLearn.startLearning (rng.nextInt (parameters.size()));
+
+        for (int k = 0; k < 40; ++k)
+            midi.addEvent (juce::MidiMessage::controllerEvent (
+                               1 + rng.nextInt (16), rng.nextInt (128), rng.nextInt (128)),
+                           rng.nextInt (512));
+
+        midi.addEvent (juce::MidiMessage::noteOn (1, 36 + rng.nextInt (48), 0.8f), 0);
+
+        {
+            ScopedAllocationCounter counter;
+            p.processBlock (buffer, midi);
+            allocations += counter.count();
+        }
+
+        // Every few blocks only, so that the queue also fills up and drops.
+        if (block % 100 == 99)
+            p.midiLearn.drain();
+    }
+
+    EXPECT_EQ (allocations, 0u);
+
+    if (!ScopedAllocationCounter::countsMalloc())
+        GTEST_SKIP() << "sanitizer build: only operator new was counted";
+}
