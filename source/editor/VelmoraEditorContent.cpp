@@ -54,6 +54,7 @@ VelmoraEditorContent::VelmoraEditorContent (FmSynthAudioProcessor& processor)
     selectOperator (0);
     createSectionControls();
     createPerformanceStrip();
+    createQualityControl();
 
     resized();
     startTimer (kTimerPeriodMs);
@@ -399,4 +400,6 @@ void VelmoraEditorContent::timerCallback()
 
     bendWheel.setDisplayValue (processorRef.pitchBendAmount.load());
     modWheel.setDisplayValue (processorRef.modWheelAmount.load());
+
+    updateQualityControl();
 }
