@@ -56,6 +56,7 @@ VelmoraEditorContent::VelmoraEditorContent (FmSynthAudioProcessor& processor)
     createSectionControls();
     createTuningRow();
     createPerformanceStrip();
+    createQualityControl();
 
     resized();
     startTimer (kTimerPeriodMs);
@@ -427,4 +428,6 @@ void VelmoraEditorContent::timerCallback()
 
     bendWheel.setDisplayValue (processorRef.pitchBendAmount.load());
     modWheel.setDisplayValue (processorRef.modWheelAmount.load());
+
+    updateQualityControl();
 }

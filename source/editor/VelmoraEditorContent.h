@@ -23,7 +23,7 @@ class FmSynthAudioProcessor;
 // scales it as a unit. Controls are bound to the processor's parameters through
 // attachments, so the panel keeps no parameter values of its own. A 100 ms timer
 // mirrors what changes behind the panel's back: the algorithm, the preset's
-// modified state and the wheel positions.
+// modified state, the wheel positions and the quality setting.
 //
 // Every child carries a component ID: a parameter control has its parameter ID,
 // its label that ID + ".label", and every other child its member's name
@@ -159,6 +159,11 @@ private:
     // as a whole (a recall, an undo, an A/B toggle).
     void refreshAfterSoundChange();
 
+    // The "Quality" menu (QualityControl.cpp): not a parameter, so the timer
+    // mirrors the processor's setting into it.
+    void createQualityControl();
+    void updateQualityControl();
+
     // Shows a modal, asynchronous dialog that deletes itself when dismissed; onClose
     // runs with the result unless the panel has gone in the meantime.
     void showDialog (std::unique_ptr<juce::AlertWindow> dialog,
@@ -228,6 +233,9 @@ private:
     std::unique_ptr<VelmoraKeyboard> keyboard;
     VelmoraWheel bendWheel;
     VelmoraWheel modWheel;
+
+    juce::Label qualityLabel;
+    juce::ComboBox qualityCombo;
 
     std::atomic<float>* algorithmValue = nullptr;
     juce::Component::SafePointer<juce::AlertWindow> openDialog;

@@ -179,7 +179,13 @@ void FmVoice::stopNote (float, bool allowTailOff)
 
 void FmVoice::silence()
 {
-    voice.active = false;
+    // Back to the state of a new voice, LFO phase and value caches included:
+    // the LFO runs on from note to note, so a phase advanced at the other rate
+    // would shift every later note's vibrato and tremolo.
+    voice = fm::Voice {};
+    fadingVoice = fm::Voice {};
+    stoppedVoice = fm::Voice {};
+    fadeLength = 0;
     fadeRemaining = 0;
     stoppedThisBlock = false;
     clearCurrentNote();

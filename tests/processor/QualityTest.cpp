@@ -23,7 +23,86 @@ juce::AudioBuffer<float> playChord (ProcessorHarness& h)
                                     midi.addEvent (juce::MidiMessage::allNotesOff (1), 100);
                             });
 }
+// A chord with the modulation wheel up (so the LFO sounds as vibrato and
+// tremolo), released after a quarter second, the wheel back down with it.
+void wheelChord (juce::MidiBuffer& midi, int pos)
+{
+    if (pos == 0)
+    {
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 110), 0);
+        for (int note : { 48, 60, 64, 67, 84 })
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 7);
+    }
+
+    if (pos == 12288)
+    {
+        midi.addEvent (juce::MidiMessage::allNotesOff (1), 100);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 0), 101);
+    }
+}
+
+void makeDry (ProcessorHarness& h, int preset)
+{
+    h.processor->loadPreset (preset);
+    h.set ("rev_mix", 0.0f);
+    h.set ("dly_mix", 0.0f);
+    h.set ("cho_mix", 0.0f);
+}
 } // namespace
+
+// After a stretch in High, whatever was played there, Standard renders exactly
+// what a processor that never left Standard renders once the effects are
+// quiet: nothing the voices carry from note to note (the LFO runs on between
+// notes) may keep a trace of the other rate.
+TEST (Quality, StandardAfterHighIsBitIdenticalToAProcessorThatNeverLeftStandard)
+{
+    constexpr int gap = 6 * 48000 / 512 * 512;
+    constexpr int phraseLength = 2 * 48000;
+
+    struct Case
+    {
+        int preset;
+        int playedInHigh; // samples of wheelChord rendered in High; 0: silence only
+        const char* what;
+    };
+
+    for (const auto& c :
+         { Case { 48, 0, "FM Bell, silent High" }, Case { 48, gap, "FM Bell, chord ended in High" },
+           Case { 0, gap, "Sub Boom, chord ended in High" },
+           Case { 5, 6144, "Dub Sub, chord cut by the switch" },
+           Case { 48, 6144, "FM Bell, chord cut by the switch" } })
+    {
+        ProcessorHarness never;
+        makeDry (never, c.preset);
+        never.renderSamples (gap + 512);
+        const auto expected = never.renderSamples (phraseLength, 2, wheelChord);
+
+        ProcessorHarness switched;
+        makeDry (switched, c.preset);
+        switched.processor->setQuality (Quality::high);
+        switched.renderSamples (
+            c.playedInHigh > 0 ? c.playedInHigh : gap, 2,
+            c.playedInHigh > 0 ? wheelChord : std::function<void (juce::MidiBuffer&, int)> {});
+        switched.processor->setQuality (Quality::standard);
+        EXPECT_EQ (switched.processor->getLatencySamples(), 0) << c.what;
+        switched.renderSamples (gap - (c.playedInHigh > 0 ? c.playedInHigh : gap) + 512, 2,
+                                [] (juce::MidiBuffer& midi, int pos)
+                                {
+                                    if (pos == 0)
+                                        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 0),
+                                                       0);
+                                });
+        const auto again = switched.renderSamples (phraseLength, 2, wheelChord);
+
+        ASSERT_GT (ProcessorHarness::rms (expected, 0), 1.0e-3f) << c.what;
+        int mismatches = 0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < phraseLength; ++i)
+                if (again.getSample (ch, i) != expected.getSample (ch, i) && mismatches++ == 0)
+                    ADD_FAILURE() << c.what << ": first difference at " << ch << ":" << i;
+        EXPECT_EQ (mismatches, 0) << c.what;
+    }
+}
 
 TEST (Quality, StandardFromASavedStateIsBitIdenticalToADefaultProcessor)
 {
