@@ -17,6 +17,7 @@ packages=(
     clang-14 libclang-rt-14-dev llvm-14
     clang-format
     x11-utils
+    openbox xdotool  # window manager and input driver for the standalone GUI checks
     chromium  # headless check of the velmora-render audition gallery
 )
 

@@ -46,6 +46,8 @@ public:
     void selectOperator (int index);
     int getSelectedOperator() const noexcept { return selectedOperator; }
 
+    VelmoraKeyboard* getKeyboard() noexcept { return keyboard.get(); }
+
     //==========================================================================
     // Preset bar
 

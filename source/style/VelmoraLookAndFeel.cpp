@@ -45,9 +45,122 @@ VelmoraLookAndFeel::VelmoraLookAndFeel()
     setColour (juce::PopupMenu::textColourId, kLabelText);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, kAccentWash);
     setColour (juce::PopupMenu::highlightedTextColourId, kTitleText);
+
+    // Dialogs, their text fields, tooltips and windows.
+    setColour (juce::AlertWindow::backgroundColourId, kPanelFill);
+    setColour (juce::AlertWindow::textColourId, kLabelText);
+    setColour (juce::AlertWindow::outlineColourId, kAccent.withAlpha (0.55f));
+    setColour (juce::TextEditor::backgroundColourId, kControlFill);
+    setColour (juce::TextEditor::textColourId, kTitleText);
+    setColour (juce::TextEditor::outlineColourId, kControlBorder);
+    setColour (juce::TextEditor::focusedOutlineColourId, kAccent);
+    setColour (juce::TextEditor::highlightColourId, kAccentTint);
+    setColour (juce::TextEditor::highlightedTextColourId, kTitleText);
+    setColour (juce::CaretComponent::caretColourId, kAccent);
+    setColour (juce::TooltipWindow::backgroundColourId, kPanelFill);
+    setColour (juce::TooltipWindow::textColourId, kLabelText);
+    setColour (juce::TooltipWindow::outlineColourId, kControlBorder);
+    setColour (juce::ResizableWindow::backgroundColourId, kBackground);
+    setColour (juce::DocumentWindow::textColourId, kLabelText);
+    setColour (juce::ListBox::backgroundColourId, kControlFill);
+    setColour (juce::ListBox::outlineColourId, kControlBorder);
+    setColour (juce::ListBox::textColourId, kLabelText);
+    setColour (juce::ToggleButton::textColourId, kLabelText);
+    setColour (juce::ToggleButton::tickColourId, kAccent);
+    setColour (juce::ToggleButton::tickDisabledColourId, kHeading);
+    setColour (juce::Label::textColourId, kLabelText);
+    setColour (juce::ScrollBar::thumbColourId, kKnobOutline);
+    setColour (juce::Slider::thumbColourId, kAccent);
+    setColour (juce::Slider::trackColourId, kKnobTrack);
+    setColour (juce::Slider::backgroundColourId, kControlFill);
 }
 
-VelmoraLookAndFeel::~VelmoraLookAndFeel() = default;
+VelmoraLookAndFeel::~VelmoraLookAndFeel()
+{
+    for (auto& window : adoptedWindows)
+        if (auto* w = window.getComponent())
+            w->setLookAndFeel (nullptr);
+}
+
+void VelmoraLookAndFeel::adoptWindow (juce::Component& window)
+{
+    adoptedWindows.removeIf ([] (const auto& w) { return w == nullptr; });
+    adoptedWindows.add (&window);
+    window.setLookAndFeel (this);
+}
+
+juce::AlertWindow* VelmoraLookAndFeel::createAlertWindow (
+    const juce::String& title, const juce::String& message, const juce::String& button1,
+    const juce::String& button2, const juce::String& button3, juce::MessageBoxIconType iconType,
+    int numButtons, juce::Component* associatedComponent)
+{
+    auto* window = LookAndFeel_V4::createAlertWindow (title, message, button1, button2, button3,
+                                                      iconType, numButtons, associatedComponent);
+
+    if (window != nullptr)
+        adoptWindow (*window);
+
+    return window;
+}
+
+void VelmoraLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
+                                       const juce::Rectangle<int>& textArea,
+                                       juce::TextLayout& textLayout)
+{
+    using namespace palette;
+
+    const auto bounds = alert.getLocalBounds().toFloat();
+    g.setColour (alert.findColour (juce::AlertWindow::backgroundColourId));
+    g.fillRoundedRectangle (bounds, 6.0f);
+    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+    g.drawRoundedRectangle (bounds.reduced (0.5f), 6.0f, 1.0f);
+
+    // A thin accent rule along the top, as under the panel's preset bar.
+    g.setColour (kAccent.withAlpha (0.55f));
+    g.fillRect (
+        juce::Rectangle<float> (12.0f, 8.0f, juce::jmax (0.0f, bounds.getWidth() - 24.0f), 1.5f));
+
+    if (alert.getAlertType() != juce::MessageBoxIconType::NoIcon)
+    {
+        // A small badge left of the text: "?" for questions, "!" for warnings, "i" else.
+        const auto type = alert.getAlertType();
+        const juce::String glyph = type == juce::MessageBoxIconType::WarningIcon ? "!"
+                                   : type == juce::MessageBoxIconType::InfoIcon  ? "i"
+                                                                                 : "?";
+        const juce::Rectangle<float> badge ((float) textArea.getX() - 34.0f,
+                                            (float) textArea.getY() + 2.0f, 22.0f, 22.0f);
+        g.setColour (type == juce::MessageBoxIconType::WarningIcon ? kAccent : kAccentWash);
+        g.fillEllipse (badge);
+        g.setColour (kAccent);
+        g.drawEllipse (badge.reduced (0.5f), 1.0f);
+        g.setColour (type == juce::MessageBoxIconType::WarningIcon ? kBackground : kAccent);
+        g.setFont (velmoraFont (14.0f, true));
+        g.drawText (glyph, badge, juce::Justification::centred, false);
+    }
+
+    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+    textLayout.draw (g, textArea.toFloat());
+}
+
+juce::Font VelmoraLookAndFeel::getAlertWindowTitleFont()
+{
+    return velmoraFont (15.0f, true);
+}
+
+juce::Font VelmoraLookAndFeel::getAlertWindowMessageFont()
+{
+    return velmoraFont (13.0f);
+}
+
+juce::Font VelmoraLookAndFeel::getAlertWindowFont()
+{
+    return velmoraFont (12.0f);
+}
+
+int VelmoraLookAndFeel::getAlertWindowButtonHeight()
+{
+    return 26;
+}
 
 void VelmoraLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
                                                const juce::Colour&,
@@ -104,10 +217,33 @@ void VelmoraLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
     else if (button.getToggleState())
         colour = palette::kAccent;
 
+    if (button.getComponentID() == kSmallerButtonID || button.getComponentID() == kBiggerButtonID)
+    {
+        drawZoomGlyph (g, button, colour, button.getComponentID() == kBiggerButtonID);
+        return;
+    }
+
     g.setFont (getTextButtonFont (button, button.getHeight()));
     g.setColour (colour);
     g.drawText (button.getButtonText(), button.getLocalBounds(), juce::Justification::centred,
                 false);
+}
+
+void VelmoraLookAndFeel::drawZoomGlyph (juce::Graphics& g, juce::TextButton& button,
+                                        juce::Colour colour, bool plus)
+{
+    // One stroke for "-", two for "+", of one length and weight, both in proportion
+    // to the button so the glyph keeps its size relative to the panel at every scale.
+    const auto bounds = button.getLocalBounds().toFloat();
+    const float length = 0.42f * bounds.getHeight();
+    const float thickness = juce::jmax (1.0f, 0.085f * bounds.getHeight());
+    const auto centre = bounds.getCentre();
+
+    g.setColour (colour);
+    g.fillRect (juce::Rectangle<float> (length, thickness).withCentre (centre));
+
+    if (plus)
+        g.fillRect (juce::Rectangle<float> (thickness, length).withCentre (centre));
 }
 
 void VelmoraLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
