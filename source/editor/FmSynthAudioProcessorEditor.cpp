@@ -91,11 +91,20 @@ FmSynthAudioProcessorEditor::FmSynthAudioProcessorEditor (FmSynthAudioProcessor&
     if (auto* constrainer = getConstrainer())
         constrainer->setFixedAspectRatio (kAspectRatio);
 
-    startTimer (kTimerPeriodMs);
+    // The panel's follow-up runs on this editor's ticker instead of a timer of its own.
+    content.stopTimer();
+    ticker.start (kTimerPeriodMs);
+}
+
+void FmSynthAudioProcessorEditor::tickFollowUps()
+{
+    timerCallback();
+    content.timerCallback();
 }
 
 FmSynthAudioProcessorEditor::~FmSynthAudioProcessorEditor()
 {
+    ticker.stop();
     stopTimer();
     computerKeys.releaseAll();
 

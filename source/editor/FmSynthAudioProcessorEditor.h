@@ -3,6 +3,7 @@
 #include "editor/VelmoraEditorContent.h"
 #include "style/VelmoraLookAndFeel.h"
 #include "widgets/ComputerKeyboardInput.h"
+#include "widgets/FrameTicker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -92,6 +93,11 @@ private:
     float fittedFromScale = 1.0f; // the stored scale that did not fit
     juce::Point<int> fittedSize;  // the size shown instead
     bool placedOnScreen = false;
+
+    // Drives this editor's and the panel's 100 ms follow-ups on the window's vertical
+    // blanks, so they add no wake-ups of their own (see FrameTicker).
+    FrameTicker ticker { *this, [this] { tickFollowUps(); } };
+    void tickFollowUps();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FmSynthAudioProcessorEditor)
 };

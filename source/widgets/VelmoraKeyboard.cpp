@@ -84,12 +84,12 @@ VelmoraKeyboard::VelmoraKeyboard (FmSynthAudioProcessor& p)
     mouseNote = -1;
 
     processor.keyboardState.addListener (this);
-    startTimer (kIdlePollMs);
+    ticker.start (kIdlePollMs);
 }
 
 VelmoraKeyboard::~VelmoraKeyboard()
 {
-    stopTimer();
+    ticker.stop();
     releaseMouseNote();
     processor.keyboardState.removeListener (this);
 }
@@ -212,13 +212,13 @@ void VelmoraKeyboard::computerKeyNoteOff (int note)
 void VelmoraKeyboard::startAnimation()
 {
     animating = true;
-    startTimerHz (kAnimationHz);
+    ticker.start (1000 / kAnimationHz);
 }
 
 void VelmoraKeyboard::stopAnimation()
 {
     animating = false;
-    startTimer (kIdlePollMs);
+    ticker.start (kIdlePollMs);
 }
 
 void VelmoraKeyboard::handleNoteOff (juce::MidiKeyboardState*, int, int midiNoteNumber, float)

@@ -3,6 +3,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "widgets/FrameTicker.h"
+
 #include <array>
 #include <atomic>
 
@@ -91,6 +93,10 @@ private:
     bool mouseIsDown = false;
     bool animating = false;
     std::atomic<bool> noteArrived { false };
+
+    // Drives timerCallback: on the window's vertical blanks when there is a window,
+    // so the animation adds no wake-ups of its own (the juce::Timer base is unused).
+    FrameTicker ticker { *this, [this] { timerCallback(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraKeyboard)
 };

@@ -199,7 +199,8 @@ juce::Image renderWheel (bool bipolar, float value)
 TEST (VelmoraWheelPixels, ThumbSitsAtTheValue)
 {
     // At 36 x 120 the body is (3, 2, 30, 100); the thumb is 26 x 6 from x = 5,
-    // centred on the value's height.
+    // centred on the value's height, which runs from y = 6 at the top of the travel
+    // to y = 98 at the bottom, so the thumb stays inside the body at both ends.
     struct Case
     {
         const char* what;
@@ -210,9 +211,9 @@ TEST (VelmoraWheelPixels, ThumbSitsAtTheValue)
     };
 
     const Case cases[] = {
-        { "bend at 0", true, 0.0f, 52, 84 },    { "bend at 1", true, 1.0f, 3, 52 },
-        { "bend at -1", true, -1.0f, 101, 52 }, { "bend at 0.5", true, 0.5f, 27, 84 },
-        { "mod at 0", false, 0.0f, 101, 58 },   { "mod at 0.5", false, 0.5f, 52, 84 },
+        { "bend at 0", true, 0.0f, 52, 84 },   { "bend at 1", true, 1.0f, 3, 52 },
+        { "bend at -1", true, -1.0f, 98, 52 }, { "bend at 0.5", true, 0.5f, 27, 84 },
+        { "mod at 0", false, 0.0f, 98, 58 },   { "mod at 0.5", false, 0.5f, 52, 84 },
         { "mod at 1", false, 1.0f, 3, 58 },
     };
 
