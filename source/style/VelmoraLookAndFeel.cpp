@@ -234,16 +234,22 @@ void VelmoraLookAndFeel::drawZoomGlyph (juce::Graphics& g, juce::TextButton& but
 {
     // One stroke for "-", two for "+", of one length and weight, both in proportion
     // to the button so the glyph keeps its size relative to the panel at every scale.
-    const auto bounds = button.getLocalBounds().toFloat();
-    const float length = 0.42f * bounds.getHeight();
-    const float thickness = juce::jmax (1.0f, 0.085f * bounds.getHeight());
-    const auto centre = bounds.getCentre();
+    // The strokes sit on whole pixels (the buttons are not transformed), so they stay
+    // crisp when small; length and weight share their parity so "+" is symmetric.
+    const auto bounds = button.getLocalBounds();
+    const int thickness = juce::jmax (1, juce::roundToInt (0.085f * (float) bounds.getHeight()));
+    const int length =
+        thickness +
+        2 * juce::jmax (1, juce::roundToInt (
+                               (0.42f * (float) bounds.getHeight() - (float) thickness) * 0.5f));
+    const int x = bounds.getX() + (bounds.getWidth() - length) / 2;
+    const int y = bounds.getY() + (bounds.getHeight() - thickness) / 2;
 
     g.setColour (colour);
-    g.fillRect (juce::Rectangle<float> (length, thickness).withCentre (centre));
+    g.fillRect (x, y, length, thickness);
 
     if (plus)
-        g.fillRect (juce::Rectangle<float> (thickness, length).withCentre (centre));
+        g.fillRect (x + (length - thickness) / 2, y - (length - thickness) / 2, thickness, length);
 }
 
 void VelmoraLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
