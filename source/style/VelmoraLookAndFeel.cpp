@@ -94,11 +94,41 @@ juce::AlertWindow* VelmoraLookAndFeel::createAlertWindow (
     const juce::String& button2, const juce::String& button3, juce::MessageBoxIconType iconType,
     int numButtons, juce::Component* associatedComponent)
 {
-    auto* window = LookAndFeel_V4::createAlertWindow (title, message, button1, button2, button3,
-                                                      iconType, numButtons, associatedComponent);
+    // The look-and-feel goes on before the buttons, so they are sized by it too.
+    auto* window = new juce::AlertWindow (title, message, iconType, associatedComponent);
+    adoptWindow (*window);
 
-    if (window != nullptr)
-        adoptWindow (*window);
+    if (numButtons <= 1)
+    {
+        window->addButton (button1, 0, juce::KeyPress (juce::KeyPress::escapeKey),
+                           juce::KeyPress (juce::KeyPress::returnKey));
+        return window;
+    }
+
+    // Each button also answers to its first letter, unless two share one.
+    auto letterOf = [] (const juce::String& text)
+    { return juce::KeyPress ((int) juce::CharacterFunctions::toLowerCase (text[0]), 0, 0); };
+    const auto key1 = letterOf (button1);
+    auto key2 = letterOf (button2);
+    auto key3 = letterOf (button3);
+
+    if (key2 == key1)
+        key2 = {};
+
+    if (key3 == key1 || key3 == key2)
+        key3 = {};
+
+    if (numButtons == 2)
+    {
+        window->addButton (button1, 1, juce::KeyPress (juce::KeyPress::returnKey), key1);
+        window->addButton (button2, 0, juce::KeyPress (juce::KeyPress::escapeKey), key2);
+    }
+    else
+    {
+        window->addButton (button1, 1, key1);
+        window->addButton (button2, 2, key2);
+        window->addButton (button3, 0, juce::KeyPress (juce::KeyPress::escapeKey), key3);
+    }
 
     return window;
 }
@@ -115,26 +145,22 @@ void VelmoraLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& ale
     g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
     g.drawRoundedRectangle (bounds.reduced (0.5f), 6.0f, 1.0f);
 
-    // A thin accent rule along the top, as under the panel's preset bar.
-    g.setColour (kAccent.withAlpha (0.55f));
-    g.fillRect (
-        juce::Rectangle<float> (12.0f, 8.0f, juce::jmax (0.0f, bounds.getWidth() - 24.0f), 1.5f));
-
     if (alert.getAlertType() != juce::MessageBoxIconType::NoIcon)
     {
-        // A small badge left of the text: "?" for questions, "!" for warnings, "i" else.
+        // A small badge in the top-right corner instead of the framework's large icon:
+        // "?" for questions, "!" for warnings, "i" for information.
         const auto type = alert.getAlertType();
-        const juce::String glyph = type == juce::MessageBoxIconType::WarningIcon ? "!"
-                                   : type == juce::MessageBoxIconType::InfoIcon  ? "i"
-                                                                                 : "?";
-        const juce::Rectangle<float> badge ((float) textArea.getX() - 34.0f,
-                                            (float) textArea.getY() + 2.0f, 22.0f, 22.0f);
-        g.setColour (type == juce::MessageBoxIconType::WarningIcon ? kAccent : kAccentWash);
+        const bool warning = type == juce::MessageBoxIconType::WarningIcon;
+        const juce::String glyph = warning                                      ? "!"
+                                   : type == juce::MessageBoxIconType::InfoIcon ? "i"
+                                                                                : "?";
+        const juce::Rectangle<float> badge (bounds.getRight() - 32.0f, 10.0f, 20.0f, 20.0f);
+        g.setColour (warning ? kAccent : kAccentWash);
         g.fillEllipse (badge);
         g.setColour (kAccent);
         g.drawEllipse (badge.reduced (0.5f), 1.0f);
-        g.setColour (type == juce::MessageBoxIconType::WarningIcon ? kBackground : kAccent);
-        g.setFont (velmoraFont (14.0f, true));
+        g.setColour (warning ? kBackground : kAccent);
+        g.setFont (velmoraFont (13.0f, true));
         g.drawText (glyph, badge, juce::Justification::centred, false);
     }
 
