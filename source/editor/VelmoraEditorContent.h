@@ -2,6 +2,7 @@
 
 #include "style/VelmoraLookAndFeel.h"
 #include "widgets/AlgorithmDiagram.h"
+#include "widgets/CachedPainting.h"
 #include "widgets/VelmoraKeyboard.h"
 #include "widgets/VelmoraWheel.h"
 
@@ -150,6 +151,7 @@ private:
 
     juce::Label titleLabel;
     juce::Image backgroundImage;
+    CachedPainting backgroundCache;
     juce::Label operatorTitle;
 
     juce::Label algorithmHeading;

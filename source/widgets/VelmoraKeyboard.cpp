@@ -16,6 +16,18 @@ constexpr float kLitThreshold = 0.01f;
 constexpr float kStripHeightRatio = 0.25f; // highlight strip on lit keys, of the key height
 constexpr int kAnimationHz = 60;
 constexpr int kIdlePollMs = 50; // how soon a dark keyboard notices a note from MIDI input
+
+// A key is repainted once its light has moved by this much since it was last painted
+// (about two steps of the 8-bit colour channel that changes most), or when it goes
+// dark, lights up or its light pool appears or goes. The slow pulse of a held key
+// then repaints about every other tick, the rise and most of the fade every tick.
+constexpr float kVisibleGlowStep = 0.015f;
+
+bool lookChanged (float painted, float now) noexcept
+{
+    return std::abs (now - painted) >= kVisibleGlowStep || ((painted == 0.0f) != (now == 0.0f)) ||
+           ((painted > kLitThreshold) != (now > kLitThreshold));
+}
 const juce::Colour kOctaveLabelGrey { 0xff55555f };
 
 bool isBlackNote (int note) noexcept
@@ -81,6 +93,7 @@ VelmoraKeyboard::VelmoraKeyboard (FmSynthAudioProcessor& p)
         level.store (0.0f);
 
     keyGlow.fill (0.0f);
+    paintedGlow.fill (0.0f);
     mouseNote = -1;
 
     processor.keyboardState.addListener (this);
@@ -247,7 +260,6 @@ void VelmoraKeyboard::timerCallback()
     for (int n = kLowestNote; n <= kHighestNote; ++n)
     {
         auto& glow = keyGlow[(size_t) n];
-        const float before = glow;
         const bool held = keyHeld[(size_t) n].load();
 
         if (held)
@@ -265,9 +277,13 @@ void VelmoraKeyboard::timerCallback()
 
         anyLitOrHeld = anyLitOrHeld || held || glow > 0.0f;
 
-        if (glow != before)
+        if (lookChanged (paintedGlow[(size_t) n], glow))
+        {
+            paintedGlow[(size_t) n] = glow;
+
             for (const auto& area : getLightArea (n))
                 repaint (area);
+        }
     }
 
     if (!anyLitOrHeld)

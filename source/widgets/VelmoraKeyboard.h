@@ -88,6 +88,7 @@ private:
     std::array<std::atomic<bool>, 128> keyHeld;
     std::array<std::atomic<float>, 128> keyLevel;
     std::array<float, 128> keyGlow {};
+    std::array<float, 128> paintedGlow {}; // keyGlow when each key was last repainted
     float glowPhase = 0.0f;
     int mouseNote = -1;
     bool mouseIsDown = false;

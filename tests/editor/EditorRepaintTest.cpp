@@ -95,20 +95,33 @@ TEST_F (EditorRepaints, OneLitKeyRepaintsOnlyThatKeyInEveryFrame)
         processor.keyboardState.noteOn (1, c.note, 0.8f);
         EXPECT_TRUE (keyboard->isAnimating()) << c.what << ": a played note starts the light";
 
-        // Rising, then pulsing: every frame repaints, and only inside the key's light.
-        for (int frame = 0; frame < 40; ++frame)
+        // Rising, then pulsing: frames repaint inside the key's light and nowhere else;
+        // the rise repaints every frame, the pulse whenever the light has moved visibly.
+        int framesWithRepaints = 0;
+
+        for (int frame = 0; frame < 60; ++frame)
         {
             recorder->area.clear();
             runFrame();
 
-            EXPECT_FALSE (recorder->area.isEmpty()) << c.what << ", frame " << frame;
-            EXPECT_TRUE (allowed.contains (recorder->area.getBounds()))
+            if (frame < 4)
+            {
+                EXPECT_FALSE (recorder->area.isEmpty()) << c.what << ", rising frame " << frame;
+            }
+
+            framesWithRepaints += recorder->area.isEmpty() ? 0 : 1;
+            EXPECT_TRUE (recorder->area.isEmpty() || allowed.contains (recorder->area.getBounds()))
                 << c.what << ", frame " << frame << ": repainted "
                 << recorder->area.getBounds().toString() << ", the key's light is "
                 << allowed.toString();
         }
 
-        // The whole area of a frame is a small part of the keyboard.
+        EXPECT_GE (framesWithRepaints, 20) << c.what << ": the pulse shows";
+
+        // The area of the last repainting frame is a small part of the keyboard.
+        while (recorder->area.isEmpty())
+            runFrame();
+
         long long repainted = 0;
         for (const auto& r : recorder->area)
             repainted += (long long) r.getWidth() * r.getHeight();
