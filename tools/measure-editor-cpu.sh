@@ -5,7 +5,10 @@
 # process's CPU time from /proc over the measuring interval. It prints the figures
 # and always exits 0: CPU figures depend on the machine and are not a pass/fail test.
 #
-#   tools/measure-editor-cpu.sh [seconds]      (default 20 s per figure)
+#   tools/measure-editor-cpu.sh [seconds [scale:held ...]]
+#
+# (default 20 s per figure; the cases default to 1.0:0 1.0:1 1.6:0 1.6:1, where held
+# 1 holds middle C with the mouse and 0 leaves the editor idle).
 #
 # VELMORA_STANDALONE overrides the program; VELMORA_SHOTS names a folder for a
 # screenshot of each run.
@@ -144,9 +147,12 @@ measure() { # scale held(0/1)
     pids=()
 }
 
+shift $(($# > 0 ? 1 : 0))
+cases=("$@")
+[ ${#cases[@]} -eq 0 ] && cases=(1.0:0 1.0:1 1.6:0 1.6:1)
+
 echo "Standalone CPU use over ${seconds} s per figure (whole process, no audio device):"
-measure 1.0 0
-measure 1.0 1
-measure 1.6 0
-measure 1.6 1
+for c in "${cases[@]}"; do
+    measure "${c%%:*}" "${c##*:}"
+done
 exit 0

@@ -25,7 +25,10 @@ void CachedPainting::draw (juce::Graphics& g, juce::Rectangle<int> area,
     }
 
     // Scaling back by 1 / scale lands on the physical pixels 1:1, which the renderer
-    // draws as a plain copy.
+    // draws as a plain copy; low resampling quality keeps it a copy when the area's
+    // place falls between physical pixels (it then lands on the nearest one).
+    juce::Graphics::ScopedSaveState state (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.drawImageTransformed (cache, juce::AffineTransform::scale (1.0f / scale)
                                        .translated ((float) area.getX(), (float) area.getY()));
 }

@@ -327,7 +327,29 @@ juce::RectangleList<int> VelmoraKeyboard::getLightArea (int note) const
     const auto bounds = getLocalBounds();
     area.add (
         keyRectangle (note).getSmallestIntegerContainer().expanded (1).getIntersection (bounds));
-    area.add (lightPool (note).getSmallestIntegerContainer().expanded (1).getIntersection (bounds));
+
+    // The pool lies behind the opaque keys and shows only in the gaps between white
+    // keys and round their top corners, and only where no black key covers the gap
+    // (between E and F, B and C, and at the two ends): those strips are its area.
+    const auto pool = lightPool (note);
+    const float wW = whiteKeyWidth();
+    const int firstBorder = juce::jmax (0, (int) std::ceil (pool.getX() / wW));
+    const int lastBorder = juce::jmin (kNumWhiteKeys, (int) std::floor (pool.getRight() / wW));
+
+    for (int border = firstBorder; border <= lastBorder; ++border)
+    {
+        const bool coveredByBlackKey =
+            border > 0 && border < kNumWhiteKeys && isBlackNote (whiteNoteAtIndex (border - 1) + 1);
+
+        if (coveredByBlackKey)
+            continue;
+
+        const float x = (float) border * wW;
+        const juce::Rectangle<float> strip (x - kKeyCornerSize - 0.5f, pool.getY(),
+                                            2.0f * kKeyCornerSize + 1.0f, pool.getHeight());
+        area.add (strip.getSmallestIntegerContainer().expanded (1).getIntersection (bounds));
+    }
+
     return area;
 }
 
