@@ -218,6 +218,46 @@ void FmSynthAudioProcessorEditor::keepWindowOnScreen()
     top->setTopLeftPosition (x + frame.getLeft(), y + frame.getTop());
 }
 
+void FmSynthAudioProcessorEditor::refitToActualDecoration()
+{
+    // The size was chosen with room for the largest likely frame and title bar. Now
+    // that the window exists, its real ones are known, and a larger scale (up to the
+    // stored one) may fit after all.
+    auto* top = getTopLevelComponent();
+
+    if (!scaleFitted || top == nullptr || top == this || !top->isOnDesktop())
+        return;
+
+    juce::BorderSize<int> frame;
+
+    if (auto* peer = top->getPeer())
+        if (const auto size = peer->getFrameSizeIfPresent())
+            frame = *size;
+
+    const auto outer = frame.addedTo (top->getScreenBounds());
+    const auto inner = getScreenBounds();
+    const juce::BorderSize<int> decoration (juce::jmax (0, inner.getY() - outer.getY()),
+                                            juce::jmax (0, inner.getX() - outer.getX()),
+                                            juce::jmax (0, outer.getBottom() - inner.getBottom()),
+                                            juce::jmax (0, outer.getRight() - inner.getRight()));
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (outer);
+
+    if (display == nullptr)
+        return;
+
+    const float s = fittingScale (fittedFromScale, display->userArea, decoration);
+
+    if (s > currentScale + kFollowThreshold)
+    {
+        const auto size = sizeForScale (s);
+        scaleFitted =
+            std::abs (s - juce::jlimit (kMinScale, kMaxScale, fittedFromScale)) > kFollowThreshold;
+        fittedSize = size;
+        setSize (size.x, size.y);
+    }
+}
+
 void FmSynthAudioProcessorEditor::parentHierarchyChanged()
 {
     placedOnScreen = false;
@@ -348,6 +388,7 @@ void FmSynthAudioProcessorEditor::timerCallback()
     if (!placedOnScreen && isShowing())
     {
         placedOnScreen = true;
+        refitToActualDecoration();
         keepWindowOnScreen();
 
         if (computerKeyboardEnabled && !hasKeyboardFocus (true))

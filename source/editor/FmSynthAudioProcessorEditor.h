@@ -86,6 +86,7 @@ private:
     juce::Rectangle<int> screenAreaForFitting() const;
     juce::BorderSize<int> decorationForFitting() const;
     void showStoredScale (float stored);
+    void refitToActualDecoration();
     bool isTextBeingEdited() const;
 
     bool computerKeyboardEnabled = false;
