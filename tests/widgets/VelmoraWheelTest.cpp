@@ -226,6 +226,51 @@ TEST (VelmoraWheelPixels, ThumbSitsAtTheValue)
     }
 }
 
+TEST (VelmoraWheelPixels, ThumbStaysInsideTheBodyAtBothEnds)
+{
+    // The body (3, 2, 30, 100) with its 6-pixel corners; every pixel that shows the
+    // thumb's amber, even faintly, lies inside it.
+    juce::Path body;
+    body.addRoundedRectangle (3.0f, 2.0f, 30.0f, 100.0f, 6.0f);
+
+    struct Case
+    {
+        const char* what;
+        bool bipolar;
+        float value;
+    };
+
+    const Case cases[] = {
+        { "mod at 0", false, 0.0f },
+        { "mod at 1", false, 1.0f },
+        { "bend at 1", true, 1.0f },
+        { "bend at -1", true, -1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto image = renderWheel (c.bipolar, c.value);
+        int amberPixels = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto colour = image.getPixelAt (x, y);
+
+                // Amber: red well above blue (the palette's greys and the background
+                // have red and blue nearly equal).
+                if (colour.getRed() - colour.getBlue() < 24)
+                    continue;
+
+                ++amberPixels;
+                EXPECT_TRUE (body.contains ((float) x + 0.5f, (float) y + 0.5f))
+                    << c.what << ": thumb pixel (" << x << ", " << y << ") outside the body";
+            }
+
+        EXPECT_GT (amberPixels, 100) << c.what << ": the thumb shows";
+    }
+}
+
 TEST (VelmoraWheelPixels, BodyRidgesAndCentreMark)
 {
     const auto bend = renderWheel (true, 1.0f);
