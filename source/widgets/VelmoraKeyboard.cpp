@@ -17,11 +17,13 @@ constexpr float kStripHeightRatio = 0.25f; // highlight strip on lit keys, of th
 constexpr int kAnimationHz = 60;
 constexpr int kIdlePollMs = 50; // how soon a dark keyboard notices a note from MIDI input
 
-// A key is repainted once its light has moved by this much since it was last painted
-// (about two steps of the 8-bit colour channel that changes most), or when it goes
-// dark, lights up or its light pool appears or goes. The slow pulse of a held key
-// then repaints about every other tick, the rise and most of the fade every tick.
-constexpr float kVisibleGlowStep = 0.015f;
+// A key is repainted once its light has moved by this much since it was last painted,
+// or when it goes dark, lights up or its light pool appears or goes. On a key's
+// largest colour slope (a black key's lower half with its highlight strip) that is a
+// step of about six levels of an 8-bit channel, on a white key two or three. The
+// slow pulse of a held key then repaints every second or third tick, the rise and
+// the start of the fade every tick; this halves the animation's drawing.
+constexpr float kVisibleGlowStep = 0.02f;
 
 bool lookChanged (float painted, float now) noexcept
 {

@@ -476,8 +476,8 @@ TEST_F (VelmoraKeyboardTest, SavesAPicture)
 // stay behind on screen. Two small differences are expected: anti-aliased edges that
 // cross the border of a repainted area may come out a level or two apart (as with any
 // partial repaint in JUCE's renderer), and a key whose light moved by less than a
-// visible step is repainted a frame or two later (a few levels). A stale light is
-// dozens of levels off; once the keys are dark everything matches.
+// visible step is repainted a frame or two later (up to about six levels). A stale
+// light is dozens of levels off; once the keys are dark everything matches.
 TEST_F (VelmoraKeyboardTest, PartialRepaintsGiveTheSameFramesAsFullOnes)
 {
     auto& repaints = widgettest::RepaintCounter::installOn (*keyboard);
@@ -520,7 +520,7 @@ TEST_F (VelmoraKeyboardTest, PartialRepaintsGiveTheSameFramesAsFullOnes)
                 }
 
                 const auto full = widgettest::renderOver (*keyboard, palette::kBackground, scale);
-                const int tolerance = keyboard->isAnimating() ? 4 : 2;
+                const int tolerance = keyboard->isAnimating() ? 8 : 2;
                 int differing = 0;
                 juce::String where;
 
