@@ -18,6 +18,7 @@ packages=(
     clang-format
     desktop-file-utils  # checks the desktop entry tools/install.sh installs
     x11-utils
+    openbox xdotool  # window manager and input driver for the standalone GUI checks
     chromium  # headless check of the velmora-render audition gallery
 )
 

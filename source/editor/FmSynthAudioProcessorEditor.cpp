@@ -14,6 +14,13 @@ constexpr int kTimerPeriodMs = 100;
 constexpr float kFollowThreshold = 0.001f;
 constexpr int kTimerParentTolerance = 2;
 constexpr int kParentSizeTolerance = 2; // differences of one pixel are ignored
+constexpr int kTooltipDelayMs = 700;
+constexpr float kComputerKeyVelocity = 100.0f / 127.0f;
+
+// JUCE's standalone window draws a 26-pixel title bar and a 4-pixel frame round the
+// editor; the rest is room for a window manager that adds a frame of its own.
+constexpr int kStandaloneTitleAllowance = 56;
+constexpr int kStandaloneFrameAllowance = 8;
 
 // Nearest integer, halves to even (the default floating-point rounding mode).
 int roundHalfEven (float v)
@@ -31,6 +38,7 @@ FmSynthAudioProcessorEditor::FmSynthAudioProcessorEditor (FmSynthAudioProcessor&
     : juce::AudioProcessorEditor (processor)
     , processorRef (processor)
     , content (processor)
+    , tooltipWindow (this, kTooltipDelayMs)
 {
     lookAndFeel = std::make_unique<VelmoraLookAndFeel>();
     setLookAndFeel (lookAndFeel.get());
@@ -57,9 +65,25 @@ FmSynthAudioProcessorEditor::FmSynthAudioProcessorEditor (FmSynthAudioProcessor&
     smallerButton.onClick = [this] { stepScale (kSmallerFactor); };
     biggerButton.onClick = [this] { stepScale (kBiggerFactor); };
 
+    // The standalone's own dialogs (audio settings, the Options menu) take their
+    // style from the default look-and-feel; a plug-in leaves the host's default alone.
+    if (isStandalone())
+        juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+
+    computerKeys.noteOn = [this] (int note)
+    {
+        if (auto* keyboard = content.getKeyboard())
+            keyboard->computerKeyNoteOn (note, kComputerKeyVelocity);
+    };
+    computerKeys.noteOff = [this] (int note)
+    {
+        if (auto* keyboard = content.getKeyboard())
+            keyboard->computerKeyNoteOff (note);
+    };
+    setComputerKeyboardEnabled (isStandalone());
+
     currentScale = processorRef.editorScale.load();
-    const auto size = sizeForScale (currentScale);
-    setSize (size.x, size.y);
+    showStoredScale (currentScale);
 
     setResizable (true, true);
     setResizeLimits (614, 688, 1638, 1834);
@@ -67,13 +91,220 @@ FmSynthAudioProcessorEditor::FmSynthAudioProcessorEditor (FmSynthAudioProcessor&
     if (auto* constrainer = getConstrainer())
         constrainer->setFixedAspectRatio (kAspectRatio);
 
-    startTimer (kTimerPeriodMs);
+    // The panel's follow-up runs on this editor's ticker instead of a timer of its own.
+    content.stopTimer();
+    ticker.start (kTimerPeriodMs);
+}
+
+void FmSynthAudioProcessorEditor::tickFollowUps()
+{
+    timerCallback();
+    content.timerCallback();
 }
 
 FmSynthAudioProcessorEditor::~FmSynthAudioProcessorEditor()
 {
+    ticker.stop();
     stopTimer();
+    computerKeys.releaseAll();
+
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
     setLookAndFeel (nullptr);
+}
+
+bool FmSynthAudioProcessorEditor::isStandalone() const noexcept
+{
+    return processorRef.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+}
+
+float FmSynthAudioProcessorEditor::fittingScale (float requested, juce::Rectangle<int> screenArea,
+                                                 juce::BorderSize<int> decoration)
+{
+    const float wanted = juce::jlimit (kMinScale, kMaxScale, requested);
+
+    if (screenArea.isEmpty())
+        return wanted;
+
+    const int roomW = screenArea.getWidth() - decoration.getLeftAndRight();
+    const int roomH = screenArea.getHeight() - decoration.getTopAndBottom();
+    auto fits = [roomW, roomH] (float s)
+    {
+        const auto size = sizeForScale (s);
+        return size.x <= roomW && size.y <= roomH;
+    };
+
+    if (fits (wanted))
+        return wanted;
+
+    float s = juce::jlimit (
+        kMinScale, wanted,
+        juce::jmin ((float) roomW / (float) kBaseWidth, (float) roomH / (float) kBaseHeight));
+
+    // The rounded size may come out one pixel too large.
+    while (s > kMinScale && !fits (s))
+        s = juce::jmax (kMinScale, s - 0.0005f);
+
+    return s;
+}
+
+juce::BorderSize<int> FmSynthAudioProcessorEditor::standaloneDecoration()
+{
+    return { kStandaloneTitleAllowance, kStandaloneFrameAllowance, kStandaloneFrameAllowance,
+             kStandaloneFrameAllowance };
+}
+
+juce::Rectangle<int> FmSynthAudioProcessorEditor::screenAreaForFitting() const
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const juce::Displays::Display* display = nullptr;
+
+    if (isShowing())
+        display = displays.getDisplayForRect (getTopLevelComponent()->getScreenBounds());
+
+    if (display == nullptr)
+        display = displays.getPrimaryDisplay();
+
+    return display != nullptr ? display->userArea : juce::Rectangle<int>();
+}
+
+juce::BorderSize<int> FmSynthAudioProcessorEditor::decorationForFitting() const
+{
+    return isStandalone() ? standaloneDecoration() : juce::BorderSize<int>();
+}
+
+void FmSynthAudioProcessorEditor::showStoredScale (float stored)
+{
+    const float s = fittingScale (stored, screenAreaForFitting(), decorationForFitting());
+    const auto size = sizeForScale (s);
+
+    scaleFitted = std::abs (s - juce::jlimit (kMinScale, kMaxScale, stored)) > kFollowThreshold;
+    fittedFromScale = stored;
+    fittedSize = size;
+    setSize (size.x, size.y);
+}
+
+void FmSynthAudioProcessorEditor::keepWindowOnScreen()
+{
+    auto* top = getTopLevelComponent();
+
+    if (top == nullptr || top == this || !top->isOnDesktop())
+        return;
+
+    juce::BorderSize<int> frame;
+
+    if (auto* peer = top->getPeer())
+        if (const auto size = peer->getFrameSizeIfPresent())
+            frame = *size;
+
+    const auto outer = frame.addedTo (top->getScreenBounds());
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (outer);
+
+    if (display == nullptr || display->userArea.isEmpty())
+        return;
+
+    const auto area = display->userArea;
+
+    if (area.contains (outer))
+        return;
+
+    // Left and top edges win when the window is larger than the area, so the title
+    // bar with its buttons stays reachable.
+    const int x =
+        juce::jmax (area.getX(), juce::jmin (outer.getX(), area.getRight() - outer.getWidth()));
+    const int y =
+        juce::jmax (area.getY(), juce::jmin (outer.getY(), area.getBottom() - outer.getHeight()));
+    top->setTopLeftPosition (x + frame.getLeft(), y + frame.getTop());
+}
+
+void FmSynthAudioProcessorEditor::refitToActualDecoration()
+{
+    // The size was chosen with room for the largest likely frame and title bar. Now
+    // that the window exists, its real ones are known, and a larger scale (up to the
+    // stored one) may fit after all.
+    auto* top = getTopLevelComponent();
+
+    if (!scaleFitted || top == nullptr || top == this || !top->isOnDesktop())
+        return;
+
+    juce::BorderSize<int> frame;
+
+    if (auto* peer = top->getPeer())
+        if (const auto size = peer->getFrameSizeIfPresent())
+            frame = *size;
+
+    const auto outer = frame.addedTo (top->getScreenBounds());
+    const auto inner = getScreenBounds();
+    const juce::BorderSize<int> decoration (juce::jmax (0, inner.getY() - outer.getY()),
+                                            juce::jmax (0, inner.getX() - outer.getX()),
+                                            juce::jmax (0, outer.getBottom() - inner.getBottom()),
+                                            juce::jmax (0, outer.getRight() - inner.getRight()));
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (outer);
+
+    if (display == nullptr)
+        return;
+
+    const float s = fittingScale (fittedFromScale, display->userArea, decoration);
+
+    if (s > currentScale + kFollowThreshold)
+    {
+        const auto size = sizeForScale (s);
+        scaleFitted =
+            std::abs (s - juce::jlimit (kMinScale, kMaxScale, fittedFromScale)) > kFollowThreshold;
+        fittedSize = size;
+        setSize (size.x, size.y);
+    }
+}
+
+void FmSynthAudioProcessorEditor::parentHierarchyChanged()
+{
+    placedOnScreen = false;
+}
+
+void FmSynthAudioProcessorEditor::setComputerKeyboardEnabled (bool shouldBeEnabled)
+{
+    if (!shouldBeEnabled)
+        computerKeys.releaseAll();
+
+    computerKeyboardEnabled = shouldBeEnabled;
+    setWantsKeyboardFocus (shouldBeEnabled);
+}
+
+bool FmSynthAudioProcessorEditor::isTextBeingEdited() const
+{
+    return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) !=
+           nullptr;
+}
+
+bool FmSynthAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    if (!computerKeyboardEnabled || isTextBeingEdited())
+        return false;
+
+    return computerKeys.keyPressed (key);
+}
+
+bool FmSynthAudioProcessorEditor::keyStateChanged (bool)
+{
+    if (!computerKeyboardEnabled)
+        return false;
+
+    if (isTextBeingEdited())
+    {
+        computerKeys.releaseAll();
+        return false;
+    }
+
+    return computerKeys.keyStateChanged();
+}
+
+void FmSynthAudioProcessorEditor::focusLost (FocusChangeType)
+{
+    // Keys released while another window has the focus never reach the editor.
+    if (!hasKeyboardFocus (true))
+        computerKeys.releaseAll();
 }
 
 juce::Point<int> FmSynthAudioProcessorEditor::sizeForScale (float s)
@@ -91,6 +322,7 @@ void FmSynthAudioProcessorEditor::stepScale (float factor)
 {
     const auto size = sizeForScale (juce::jlimit (kMinScale, kMaxScale, currentScale * factor));
     setSize (size.x, size.y);
+    keepWindowOnScreen();
 }
 
 void FmSynthAudioProcessorEditor::paint (juce::Graphics& g)
@@ -115,6 +347,12 @@ void FmSynthAudioProcessorEditor::resized()
     smallerButton.setBounds (roundHalfEven (20.0f * s + offX), y, w, h);
     biggerButton.setBounds (roundHalfEven (72.0f * s + offX), y, w, h);
 
+    // A scale chosen to fit the screen is not the user's choice: the stored one
+    // stays until the size changes for another reason.
+    if (scaleFitted && getWidth() == fittedSize.x && getHeight() == fittedSize.y)
+        return;
+
+    scaleFitted = false;
     processorRef.editorScale.store (juce::jmax (kMinScale, s));
 }
 
@@ -145,11 +383,21 @@ void FmSynthAudioProcessorEditor::timerCallback()
             return;
     }
 
-    const float stored = processorRef.editorScale.load();
-
-    if (std::abs (stored - currentScale) > kFollowThreshold)
+    // Once the window is on the screen: make sure all of it shows, and take the
+    // focus so the computer keyboard plays at once.
+    if (!placedOnScreen && isShowing())
     {
-        const auto size = sizeForScale (stored);
-        setSize (size.x, size.y);
+        placedOnScreen = true;
+        refitToActualDecoration();
+        keepWindowOnScreen();
+
+        if (computerKeyboardEnabled && !hasKeyboardFocus (true))
+            grabKeyboardFocus();
     }
+
+    const float stored = processorRef.editorScale.load();
+    const float shown = scaleFitted ? fittedFromScale : currentScale;
+
+    if (std::abs (stored - shown) > kFollowThreshold)
+        showStoredScale (stored);
 }

@@ -265,6 +265,7 @@ VelmoraEditorContent::makeQuestion (const juce::String& title, const juce::Strin
 {
     auto dialog = std::make_unique<juce::AlertWindow> (
         title, message, juce::MessageBoxIconType::QuestionIcon, this);
+    lookAndFeel->adoptWindow (*dialog);
     dialog->addButton (confirmText, 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
     return dialog;
@@ -329,6 +330,15 @@ void VelmoraEditorContent::showSavePresetDialog()
                     if (name.isNotEmpty())
                         saveUserPresetWithName (name);
                 });
+
+    // Typing goes straight into the name; Return saves and Escape cancels through the
+    // dialog's button shortcuts, since the field passes both keys on.
+    if (auto* window = openDialog.getComponent())
+        if (auto* field = window->getTextEditor ("name"))
+        {
+            field->grabKeyboardFocus();
+            field->selectAll();
+        }
 }
 
 void VelmoraEditorContent::saveUserPresetWithName (const juce::String& name)

@@ -355,13 +355,19 @@ void VelmoraEditorContent::selectOperator (int index)
 //==============================================================================
 void VelmoraEditorContent::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (kPanelBase));
+    // The backdrop never changes: it is kept at the shown scale, so the key light's
+    // small repaints copy it rather than resample the picture each frame.
+    backgroundCache.draw (g, getLocalBounds(),
+                          [this] (juce::Graphics& bg)
+                          {
+                              bg.fillAll (juce::Colour (kPanelBase));
 
-    if (backgroundImage.isValid())
-        g.drawImage (backgroundImage, getLocalBounds().toFloat(),
-                     juce::RectanglePlacement::stretchToFit);
+                              if (backgroundImage.isValid())
+                                  bg.drawImage (backgroundImage, getLocalBounds().toFloat(),
+                                                juce::RectanglePlacement::stretchToFit);
 
-    g.fillAll (juce::Colours::black.withAlpha (kDarkOverlayAlpha));
+                              bg.fillAll (juce::Colours::black.withAlpha (kDarkOverlayAlpha));
+                          });
 
     // The accent rule under the preset bar.
     g.setColour (palette::kAccent.withAlpha (0.55f));

@@ -3,6 +3,7 @@
 #include "editor/TuningRow.h"
 #include "style/VelmoraLookAndFeel.h"
 #include "widgets/AlgorithmDiagram.h"
+#include "widgets/CachedPainting.h"
 #include "widgets/ContextComboBox.h"
 #include "widgets/ContextSlider.h"
 #include "widgets/VelmoraKeyboard.h"
@@ -48,6 +49,8 @@ public:
     // operator's parameters. Re-selecting the shown operator rebuilds it all the same.
     void selectOperator (int index);
     int getSelectedOperator() const noexcept { return selectedOperator; }
+
+    VelmoraKeyboard* getKeyboard() noexcept { return keyboard.get(); }
 
     //==========================================================================
     // Preset bar
@@ -186,6 +189,7 @@ private:
 
     juce::Label titleLabel;
     juce::Image backgroundImage;
+    CachedPainting backgroundCache;
     juce::Label operatorTitle;
 
     juce::Label algorithmHeading;

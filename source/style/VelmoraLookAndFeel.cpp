@@ -45,9 +45,148 @@ VelmoraLookAndFeel::VelmoraLookAndFeel()
     setColour (juce::PopupMenu::textColourId, kLabelText);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, kAccentWash);
     setColour (juce::PopupMenu::highlightedTextColourId, kTitleText);
+
+    // Dialogs, their text fields, tooltips and windows.
+    setColour (juce::AlertWindow::backgroundColourId, kPanelFill);
+    setColour (juce::AlertWindow::textColourId, kLabelText);
+    setColour (juce::AlertWindow::outlineColourId, kAccent.withAlpha (0.55f));
+    setColour (juce::TextEditor::backgroundColourId, kControlFill);
+    setColour (juce::TextEditor::textColourId, kTitleText);
+    setColour (juce::TextEditor::outlineColourId, kControlBorder);
+    setColour (juce::TextEditor::focusedOutlineColourId, kAccent);
+    setColour (juce::TextEditor::highlightColourId, kAccentTint);
+    setColour (juce::TextEditor::highlightedTextColourId, kTitleText);
+    setColour (juce::CaretComponent::caretColourId, kAccent);
+    setColour (juce::TooltipWindow::backgroundColourId, kPanelFill);
+    setColour (juce::TooltipWindow::textColourId, kLabelText);
+    setColour (juce::TooltipWindow::outlineColourId, kControlBorder);
+    setColour (juce::ResizableWindow::backgroundColourId, kBackground);
+    setColour (juce::DocumentWindow::textColourId, kLabelText);
+    setColour (juce::ListBox::backgroundColourId, kControlFill);
+    setColour (juce::ListBox::outlineColourId, kControlBorder);
+    setColour (juce::ListBox::textColourId, kLabelText);
+    setColour (juce::ToggleButton::textColourId, kLabelText);
+    setColour (juce::ToggleButton::tickColourId, kAccent);
+    setColour (juce::ToggleButton::tickDisabledColourId, kHeading);
+    setColour (juce::Label::textColourId, kLabelText);
+    setColour (juce::ScrollBar::thumbColourId, kKnobOutline);
+    setColour (juce::Slider::thumbColourId, kAccent);
+    setColour (juce::Slider::trackColourId, kKnobTrack);
+    setColour (juce::Slider::backgroundColourId, kControlFill);
 }
 
-VelmoraLookAndFeel::~VelmoraLookAndFeel() = default;
+VelmoraLookAndFeel::~VelmoraLookAndFeel()
+{
+    for (auto& window : adoptedWindows)
+        if (auto* w = window.getComponent())
+            w->setLookAndFeel (nullptr);
+}
+
+void VelmoraLookAndFeel::adoptWindow (juce::Component& window)
+{
+    adoptedWindows.removeIf ([] (const auto& w) { return w == nullptr; });
+    adoptedWindows.add (&window);
+    window.setLookAndFeel (this);
+}
+
+juce::AlertWindow* VelmoraLookAndFeel::createAlertWindow (
+    const juce::String& title, const juce::String& message, const juce::String& button1,
+    const juce::String& button2, const juce::String& button3, juce::MessageBoxIconType iconType,
+    int numButtons, juce::Component* associatedComponent)
+{
+    // The look-and-feel goes on before the buttons, so they are sized by it too.
+    auto* window = new juce::AlertWindow (title, message, iconType, associatedComponent);
+    adoptWindow (*window);
+
+    if (numButtons <= 1)
+    {
+        window->addButton (button1, 0, juce::KeyPress (juce::KeyPress::escapeKey),
+                           juce::KeyPress (juce::KeyPress::returnKey));
+        return window;
+    }
+
+    // Each button also answers to its first letter, unless two share one.
+    auto letterOf = [] (const juce::String& text)
+    { return juce::KeyPress ((int) juce::CharacterFunctions::toLowerCase (text[0]), 0, 0); };
+    const auto key1 = letterOf (button1);
+    auto key2 = letterOf (button2);
+    auto key3 = letterOf (button3);
+
+    if (key2 == key1)
+        key2 = {};
+
+    if (key3 == key1 || key3 == key2)
+        key3 = {};
+
+    if (numButtons == 2)
+    {
+        window->addButton (button1, 1, juce::KeyPress (juce::KeyPress::returnKey), key1);
+        window->addButton (button2, 0, juce::KeyPress (juce::KeyPress::escapeKey), key2);
+    }
+    else
+    {
+        window->addButton (button1, 1, key1);
+        window->addButton (button2, 2, key2);
+        window->addButton (button3, 0, juce::KeyPress (juce::KeyPress::escapeKey), key3);
+    }
+
+    return window;
+}
+
+void VelmoraLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
+                                       const juce::Rectangle<int>& textArea,
+                                       juce::TextLayout& textLayout)
+{
+    using namespace palette;
+
+    const auto bounds = alert.getLocalBounds().toFloat();
+    g.setColour (alert.findColour (juce::AlertWindow::backgroundColourId));
+    g.fillRoundedRectangle (bounds, 6.0f);
+    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+    g.drawRoundedRectangle (bounds.reduced (0.5f), 6.0f, 1.0f);
+
+    if (alert.getAlertType() != juce::MessageBoxIconType::NoIcon)
+    {
+        // A small badge in the top-right corner instead of the framework's large icon:
+        // "?" for questions, "!" for warnings, "i" for information.
+        const auto type = alert.getAlertType();
+        const bool warning = type == juce::MessageBoxIconType::WarningIcon;
+        const juce::String glyph = warning                                      ? "!"
+                                   : type == juce::MessageBoxIconType::InfoIcon ? "i"
+                                                                                : "?";
+        const juce::Rectangle<float> badge (bounds.getRight() - 32.0f, 10.0f, 20.0f, 20.0f);
+        g.setColour (warning ? kAccent : kAccentWash);
+        g.fillEllipse (badge);
+        g.setColour (kAccent);
+        g.drawEllipse (badge.reduced (0.5f), 1.0f);
+        g.setColour (warning ? kBackground : kAccent);
+        g.setFont (velmoraFont (13.0f, true));
+        g.drawText (glyph, badge, juce::Justification::centred, false);
+    }
+
+    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+    textLayout.draw (g, textArea.toFloat());
+}
+
+juce::Font VelmoraLookAndFeel::getAlertWindowTitleFont()
+{
+    return velmoraFont (15.0f, true);
+}
+
+juce::Font VelmoraLookAndFeel::getAlertWindowMessageFont()
+{
+    return velmoraFont (13.0f);
+}
+
+juce::Font VelmoraLookAndFeel::getAlertWindowFont()
+{
+    return velmoraFont (12.0f);
+}
+
+int VelmoraLookAndFeel::getAlertWindowButtonHeight()
+{
+    return 26;
+}
 
 void VelmoraLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
                                                const juce::Colour&,
@@ -104,10 +243,39 @@ void VelmoraLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
     else if (button.getToggleState())
         colour = palette::kAccent;
 
+    if (button.getComponentID() == kSmallerButtonID || button.getComponentID() == kBiggerButtonID)
+    {
+        drawZoomGlyph (g, button, colour, button.getComponentID() == kBiggerButtonID);
+        return;
+    }
+
     g.setFont (getTextButtonFont (button, button.getHeight()));
     g.setColour (colour);
     g.drawText (button.getButtonText(), button.getLocalBounds(), juce::Justification::centred,
                 false);
+}
+
+void VelmoraLookAndFeel::drawZoomGlyph (juce::Graphics& g, juce::TextButton& button,
+                                        juce::Colour colour, bool plus)
+{
+    // One stroke for "-", two for "+", of one length and weight, both in proportion
+    // to the button so the glyph keeps its size relative to the panel at every scale.
+    // The strokes sit on whole pixels (the buttons are not transformed), so they stay
+    // crisp when small; length and weight share their parity so "+" is symmetric.
+    const auto bounds = button.getLocalBounds();
+    const int thickness = juce::jmax (1, juce::roundToInt (0.085f * (float) bounds.getHeight()));
+    const int length =
+        thickness +
+        2 * juce::jmax (1, juce::roundToInt (
+                               (0.42f * (float) bounds.getHeight() - (float) thickness) * 0.5f));
+    const int x = bounds.getX() + (bounds.getWidth() - length) / 2;
+    const int y = bounds.getY() + (bounds.getHeight() - thickness) / 2;
+
+    g.setColour (colour);
+    g.fillRect (x, y, length, thickness);
+
+    if (plus)
+        g.fillRect (x + (length - thickness) / 2, y - (length - thickness) / 2, thickness, length);
 }
 
 void VelmoraLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)

@@ -36,6 +36,34 @@ public:
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
 
+    // Dialogs: every alert window made through this look-and-feel also draws with
+    // it, on a dark panel with an accent outline and a small accent badge in place
+    // of the framework's large icon.
+    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message,
+                                          const juce::String& button1, const juce::String& button2,
+                                          const juce::String& button3,
+                                          juce::MessageBoxIconType iconType, int numButtons,
+                                          juce::Component* associatedComponent) override;
+    void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout&) override;
+    juce::Font getAlertWindowTitleFont() override;
+    juce::Font getAlertWindowMessageFont() override;
+    juce::Font getAlertWindowFont() override;
+    int getAlertWindowButtonHeight() override;
+
+    // Gives a window this look-and-feel and takes it back before the look-and-feel
+    // goes, should the window still exist then.
+    void adoptWindow (juce::Component& window);
+
+    // The component IDs of the two scale buttons, whose "-" and "+" are drawn as
+    // strokes sized from the button instead of as text.
+    static constexpr const char* kSmallerButtonID = "smallerButton";
+    static constexpr const char* kBiggerButtonID = "biggerButton";
+
 private:
+    void drawZoomGlyph (juce::Graphics&, juce::TextButton&, juce::Colour colour, bool plus);
+
+    juce::Array<juce::Component::SafePointer<juce::Component>> adoptedWindows;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraLookAndFeel)
 };

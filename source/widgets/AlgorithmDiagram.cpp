@@ -4,6 +4,8 @@
 #include "style/Fonts.h"
 #include "style/Palette.h"
 
+#include <cmath>
+
 static_assert (AlgorithmDiagram::kNumAlgorithms == fm::kNumAlgorithms);
 static_assert (AlgorithmDiagram::kNumOperators == fm::kNumOperators);
 
@@ -16,6 +18,10 @@ constexpr float kNodeDiameter = 36.0f;
 constexpr float kHaloDiameter = 48.0f;
 constexpr float kHitRadius = 22.0f;
 constexpr float kLineThickness = 1.5f;
+constexpr float kNodeRadius = kNodeDiameter * 0.5f;
+constexpr float kLinkStartGap = 2.0f;   // between the source node's edge and the link
+constexpr float kLinkTipGap = 1.0f;     // between the arrow's tip and the target's edge
+constexpr float kMinLinkLength = 24.0f; // arrowhead (7) included
 
 juce::Rectangle<float> circleAround (juce::Point<float> centre, float diameter)
 {
@@ -146,11 +152,26 @@ void AlgorithmDiagram::paintArrows (juce::Graphics& g) const
         if (len < 1.0f)
             continue;
 
-        // The line starts just outside the source node and ends at the tip, which
-        // touches the target's hit circle rather than its outline.
+        // The link runs from just outside the source node to its arrowhead, whose tip
+        // touches the target node's edge. Where the nodes are so close that this
+        // would leave a stub, both ends move round the node edges to one side (the
+        // link stays parallel to the line between the centres) until the link is
+        // long enough to read.
         const auto u = d / len;
-        const auto tip = to - u * 22.0f;
-        g.drawLine ({ from + u * 20.0f, tip }, kLineThickness);
+        const juce::Point<float> side (-u.y, u.x);
+        const float straight = len - 2.0f * kNodeRadius - kLinkStartGap - kLinkTipGap;
+        float along = kNodeRadius;
+        float offset = 0.0f;
+
+        if (straight < kMinLinkLength)
+        {
+            along = juce::jmax (0.0f, (len - kLinkStartGap - kLinkTipGap - kMinLinkLength) * 0.5f);
+            offset = std::sqrt (juce::jmax (0.0f, kNodeRadius * kNodeRadius - along * along));
+        }
+
+        const auto start = from + side * offset + u * (along + kLinkStartGap);
+        const auto tip = to + side * offset - u * (along + kLinkTipGap);
+        g.drawLine ({ start, tip }, kLineThickness);
 
         const auto base = tip - u * 7.0f;
         const juce::Point<float> across (-u.y * 2.5f, u.x * 2.5f);

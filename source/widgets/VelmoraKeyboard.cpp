@@ -14,6 +14,22 @@ constexpr float kBlackKeyHeightRatio = 0.62f; // of the keyboard height
 constexpr float kKeyCornerSize = 3.0f;
 constexpr float kLitThreshold = 0.01f;
 constexpr float kStripHeightRatio = 0.25f; // highlight strip on lit keys, of the key height
+constexpr int kAnimationHz = 60;
+constexpr int kIdlePollMs = 50; // how soon a dark keyboard notices a note from MIDI input
+
+// A key is repainted once its light has moved by this much since it was last painted,
+// or when it goes dark, lights up or its light pool appears or goes. On a key's
+// largest colour slope (a black key's lower half with its highlight strip) that is a
+// step of about six levels of an 8-bit channel, on a white key two or three. The
+// slow pulse of a held key then repaints every second or third tick, the rise and
+// the start of the fade every tick; this halves the animation's drawing.
+constexpr float kVisibleGlowStep = 0.02f;
+
+bool lookChanged (float painted, float now) noexcept
+{
+    return std::abs (now - painted) >= kVisibleGlowStep || ((painted == 0.0f) != (now == 0.0f)) ||
+           ((painted > kLitThreshold) != (now > kLitThreshold));
+}
 const juce::Colour kOctaveLabelGrey { 0xff55555f };
 
 bool isBlackNote (int note) noexcept
@@ -79,15 +95,16 @@ VelmoraKeyboard::VelmoraKeyboard (FmSynthAudioProcessor& p)
         level.store (0.0f);
 
     keyGlow.fill (0.0f);
+    paintedGlow.fill (0.0f);
     mouseNote = -1;
 
     processor.keyboardState.addListener (this);
-    startTimerHz (60);
+    ticker.start (kIdlePollMs);
 }
 
 VelmoraKeyboard::~VelmoraKeyboard()
 {
-    stopTimer();
+    ticker.stop();
     releaseMouseNote();
     processor.keyboardState.removeListener (this);
 }
@@ -186,6 +203,37 @@ void VelmoraKeyboard::handleNoteOn (juce::MidiKeyboardState*, int, int midiNoteN
     keyHeld[(size_t) midiNoteNumber].store (true);
     keyLevel[(size_t) midiNoteNumber].store (
         velocity < 0.0f ? 0.35f : 0.35f + 0.65f * juce::jmin (velocity, 1.0f));
+    noteArrived.store (true);
+
+    // A note played on the message thread (mouse, computer keyboard) lights at once;
+    // one from the audio thread is picked up by the idle poll, since starting a timer
+    // takes a lock.
+    if (juce::MessageManager::existsAndIsCurrentThread() && !animating)
+        startAnimation();
+}
+
+void VelmoraKeyboard::computerKeyNoteOn (int note, float velocity)
+{
+    if (isValidNote (note))
+        processor.keyboardState.noteOn (kMidiChannel, note, velocity);
+}
+
+void VelmoraKeyboard::computerKeyNoteOff (int note)
+{
+    if (isValidNote (note))
+        processor.keyboardState.noteOff (kMidiChannel, note, 0.0f);
+}
+
+void VelmoraKeyboard::startAnimation()
+{
+    animating = true;
+    ticker.start (1000 / kAnimationHz);
+}
+
+void VelmoraKeyboard::stopAnimation()
+{
+    animating = false;
+    ticker.start (kIdlePollMs);
 }
 
 void VelmoraKeyboard::handleNoteOff (juce::MidiKeyboardState*, int, int midiNoteNumber, float)
@@ -196,16 +244,27 @@ void VelmoraKeyboard::handleNoteOff (juce::MidiKeyboardState*, int, int midiNote
 
 void VelmoraKeyboard::timerCallback()
 {
+    if (!animating)
+    {
+        if (!noteArrived.exchange (false))
+            return;
+
+        startAnimation();
+    }
+
+    noteArrived.store (false);
+
     // About one pulse a second at 60 ticks a second: 0.11 rad per tick.
     glowPhase += 0.11f;
     const float pulse = std::sin (glowPhase);
-    bool anyLit = false;
+    bool anyLitOrHeld = false;
 
     for (int n = kLowestNote; n <= kHighestNote; ++n)
     {
         auto& glow = keyGlow[(size_t) n];
+        const bool held = keyHeld[(size_t) n].load();
 
-        if (keyHeld[(size_t) n].load())
+        if (held)
         {
             const float target = keyLevel[(size_t) n].load() * (0.82f + 0.18f * pulse);
             glow += (target - glow) * 0.45f;
@@ -218,11 +277,82 @@ void VelmoraKeyboard::timerCallback()
                 glow = 0.0f;
         }
 
-        anyLit = anyLit || glow > 0.0f;
+        anyLitOrHeld = anyLitOrHeld || held || glow > 0.0f;
+
+        if (lookChanged (paintedGlow[(size_t) n], glow))
+        {
+            paintedGlow[(size_t) n] = glow;
+
+            for (const auto& area : getLightArea (n))
+                repaint (area);
+        }
     }
 
-    if (anyLit)
-        repaint();
+    if (!anyLitOrHeld)
+        stopAnimation();
+}
+
+juce::Rectangle<float> VelmoraKeyboard::keyRectangle (int note) const
+{
+    const float wW = whiteKeyWidth();
+    const auto h = (float) getHeight();
+
+    if (isBlackNote (note))
+    {
+        const float keyWidth = kBlackKeyWidthRatio * wW;
+        return { (float) whiteKeysBelow (note) * wW - 0.5f * keyWidth, 0.0f, keyWidth,
+                 kBlackKeyHeightRatio * h };
+    }
+
+    return { (float) whiteKeysBelow (note) * wW + 0.5f, 0.0f, wW - 1.0f, h };
+}
+
+juce::Rectangle<float> VelmoraKeyboard::lightPool (int note) const
+{
+    // A soft amber pool along the top edge behind the key, centred on its centre line.
+    const float wW = whiteKeyWidth();
+    const float poolWidth = 2.6f * wW;
+    const float poolHeight = 0.64f * poolWidth;
+    const float x = isBlackNote (note) ? (float) whiteKeysBelow (note) * wW
+                                       : ((float) whiteKeysBelow (note) + 0.5f) * wW;
+    return { x - 0.5f * poolWidth, -0.5f * poolHeight, poolWidth, poolHeight };
+}
+
+juce::RectangleList<int> VelmoraKeyboard::getLightArea (int note) const
+{
+    juce::RectangleList<int> area;
+
+    if (note < kLowestNote || note > kHighestNote)
+        return area;
+
+    // One pixel of margin round each shape covers its anti-aliased edge.
+    const auto bounds = getLocalBounds();
+    area.add (
+        keyRectangle (note).getSmallestIntegerContainer().expanded (1).getIntersection (bounds));
+
+    // The pool lies behind the opaque keys and shows only in the gaps between white
+    // keys and round their top corners, and only where no black key covers the gap
+    // (between E and F, B and C, and at the two ends): those strips are its area.
+    const auto pool = lightPool (note);
+    const float wW = whiteKeyWidth();
+    const int firstBorder = juce::jmax (0, (int) std::ceil (pool.getX() / wW));
+    const int lastBorder = juce::jmin (kNumWhiteKeys, (int) std::floor (pool.getRight() / wW));
+
+    for (int border = firstBorder; border <= lastBorder; ++border)
+    {
+        const bool coveredByBlackKey =
+            border > 0 && border < kNumWhiteKeys && isBlackNote (whiteNoteAtIndex (border - 1) + 1);
+
+        if (coveredByBlackKey)
+            continue;
+
+        const float x = (float) border * wW;
+        const juce::Rectangle<float> strip (x - kKeyCornerSize - 0.5f, pool.getY(),
+                                            2.0f * kKeyCornerSize + 1.0f, pool.getHeight());
+        area.add (strip.getSmallestIntegerContainer().expanded (1).getIntersection (bounds));
+    }
+
+    return area;
 }
 
 void VelmoraKeyboard::paint (juce::Graphics& g)
@@ -230,6 +360,8 @@ void VelmoraKeyboard::paint (juce::Graphics& g)
     const float wW = whiteKeyWidth();
     const auto h = (float) getHeight();
 
+    // The animation repaints single keys: shapes outside the area being painted are
+    // skipped, which leaves the pixels inside it exactly as a full paint makes them.
     paintLightPools (g, wW);
     paintWhiteKeys (g, wW, h);
     paintBlackKeys (g, wW, h);
@@ -239,8 +371,8 @@ void VelmoraKeyboard::paintLightPools (juce::Graphics& g, float wW) const
 {
     // A soft amber pool along the top edge behind each lit key; the keys cover most
     // of it, so it shows in the gaps between them.
-    const float poolWidth = 2.6f * wW;
-    const float poolHeight = 0.64f * poolWidth;
+    juce::ignoreUnused (wW);
+    const auto clip = g.getClipBounds().toFloat();
 
     for (int n = kLowestNote; n <= kHighestNote; ++n)
     {
@@ -249,22 +381,29 @@ void VelmoraKeyboard::paintLightPools (juce::Graphics& g, float wW) const
         if (glow <= kLitThreshold)
             continue;
 
-        const float x = isBlackNote (n) ? (float) whiteKeysBelow (n) * wW
-                                        : ((float) whiteKeysBelow (n) + 0.5f) * wW;
+        const auto pool = lightPool (n);
+
+        if (!clip.intersects (pool.expanded (1.0f)))
+            continue;
+
         g.setColour (palette::kAccent.withAlpha (0.16f * glow));
-        g.fillEllipse (x - 0.5f * poolWidth, -0.5f * poolHeight, poolWidth, poolHeight);
+        g.fillEllipse (pool);
     }
 }
 
 void VelmoraKeyboard::paintWhiteKeys (juce::Graphics& g, float wW, float h) const
 {
     g.setFont (velmoraFont (10.0f, true));
+    const auto clip = g.getClipBounds().toFloat();
 
     for (int i = 0; i < kNumWhiteKeys; ++i)
     {
         const int n = whiteNoteAtIndex (i);
         const float glow = keyGlow[(size_t) n];
         const juce::Rectangle<float> key ((float) i * wW + 0.5f, 0.0f, wW - 1.0f, h);
+
+        if (!clip.intersects (key.expanded (1.0f)))
+            continue;
 
         const auto top = palette::kWhiteKey.interpolatedWith (palette::kAccent, 0.55f * glow);
         const auto bottom =
@@ -297,6 +436,7 @@ void VelmoraKeyboard::paintBlackKeys (juce::Graphics& g, float wW, float h) cons
 {
     const float keyWidth = kBlackKeyWidthRatio * wW;
     const float keyHeight = kBlackKeyHeightRatio * h;
+    const auto clip = g.getClipBounds().toFloat();
 
     for (int n = kLowestNote + 1; n < kHighestNote; ++n)
     {
@@ -306,6 +446,9 @@ void VelmoraKeyboard::paintBlackKeys (juce::Graphics& g, float wW, float h) cons
         const float glow = keyGlow[(size_t) n];
         const juce::Rectangle<float> key ((float) whiteKeysBelow (n) * wW - 0.5f * keyWidth, 0.0f,
                                           keyWidth, keyHeight);
+
+        if (!clip.intersects (key.expanded (1.0f)))
+            continue;
 
         const auto top = palette::kBlackKeyTop.interpolatedWith (palette::kAccent, 0.85f * glow);
         const auto bottom = palette::kBlackKey.interpolatedWith (palette::kAccent, 0.65f * glow);

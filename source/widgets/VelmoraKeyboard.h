@@ -3,6 +3,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "widgets/FrameTicker.h"
+
 #include <array>
 #include <atomic>
 
@@ -50,13 +52,33 @@ public:
     void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber,
                         float velocity) override;
 
-    // Advances the light animation by one 60 Hz tick.
+    // Advances the light animation by one 60 Hz tick while any key is lit or held.
+    // With every key dark the timer only polls, at a low rate, for a note that
+    // arrived from the audio thread, and does no other work.
     void timerCallback() override;
+
+    // True while the 60 Hz light animation runs.
+    bool isAnimating() const noexcept { return animating; }
+
+    // The area a key's light touches: the key itself and its light pool along the
+    // top edge, in component coordinates. A change of that key's light repaints
+    // these rectangles and nothing else.
+    juce::RectangleList<int> getLightArea (int note) const;
+
+    // Notes played from the computer keyboard: the same keyboard state as the mouse,
+    // so they sound and light alike.
+    void computerKeyNoteOn (int note, float velocity);
+    void computerKeyNoteOff (int note);
 
 private:
     float whiteKeyWidth() const noexcept { return (float) getWidth() / (float) kNumWhiteKeys; }
     float velocityAtHeight (float y) const noexcept;
     void playAt (juce::Point<float> p);
+
+    void startAnimation();
+    void stopAnimation();
+    juce::Rectangle<float> keyRectangle (int note) const;
+    juce::Rectangle<float> lightPool (int note) const;
 
     void paintLightPools (juce::Graphics&, float wW) const;
     void paintWhiteKeys (juce::Graphics&, float wW, float h) const;
@@ -66,9 +88,16 @@ private:
     std::array<std::atomic<bool>, 128> keyHeld;
     std::array<std::atomic<float>, 128> keyLevel;
     std::array<float, 128> keyGlow {};
+    std::array<float, 128> paintedGlow {}; // keyGlow when each key was last repainted
     float glowPhase = 0.0f;
     int mouseNote = -1;
     bool mouseIsDown = false;
+    bool animating = false;
+    std::atomic<bool> noteArrived { false };
+
+    // Drives timerCallback: on the window's vertical blanks when there is a window,
+    // so the animation adds no wake-ups of its own (the juce::Timer base is unused).
+    FrameTicker ticker { *this, [this] { timerCallback(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraKeyboard)
 };

@@ -10,6 +10,7 @@ namespace
 constexpr float kDeadZone = 0.04f; // about 2 % of the travel either side of the centre
 constexpr float kRepaintThreshold = 0.001f;
 constexpr int kNumRidges = 7;
+constexpr float kThumbInset = 4.0f;
 } // namespace
 
 VelmoraWheel::VelmoraWheel (const juce::String& text, bool isBipolar)
@@ -106,11 +107,16 @@ void VelmoraWheel::paint (juce::Graphics& g)
         g.drawHorizontalLine (y, bodyX + 4.0f, bodyX + bodyW - 4.0f);
     }
 
-    float thumbY = bodyY + bodyH * (1.0f - currentValue);
+    // The thumb's centre travels between 4 pixels inside the body's top and bottom,
+    // so the 6-high bar stays within the rounded body at both ends; the middle of
+    // the travel is still the middle of the body.
+    const float travelTop = bodyY + kThumbInset;
+    const float travel = juce::jmax (0.0f, bodyH - 2.0f * kThumbInset);
+    float thumbY = travelTop + travel * (1.0f - currentValue);
 
     if (bipolar)
     {
-        thumbY = bodyY + bodyH * (1.0f - currentValue) * 0.5f;
+        thumbY = travelTop + travel * (1.0f - currentValue) * 0.5f;
         g.setColour (palette::kHeading);
         g.drawHorizontalLine (juce::roundToInt (bodyY + bodyH * 0.5f), bodyX + 2.0f,
                               bodyX + bodyW - 2.0f);

@@ -8,8 +8,11 @@
 #include "EditorTestSupport.h"
 #include "X11ErrorTolerance.h"
 #include "XvfbServer.h"
+#include "style/Palette.h"
+#include "style/VelmoraLookAndFeel.h"
 #include "support/HeadlessDisplay.h"
 #include "support/TempDataFolder.h"
+#include "widgets/WidgetTestSupport.h"
 
 #include <memory>
 
@@ -283,6 +286,120 @@ TEST_F (PresetDialogs, ClosingThePanelTakesItsQuestionAlong)
 
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (presetFile ("Alpha").existsAsFile()) << "an abandoned question deletes nothing";
+}
+
+TEST_F (PresetDialogs, TypingGoesIntoTheNameFieldAndReturnSaves)
+{
+    open();
+    panel->loadPreset (3);
+    click ("saveButton");
+    auto* save = dialog();
+    ASSERT_NE (save, nullptr);
+
+    auto* field = save->getTextEditor ("name");
+    ASSERT_NE (field, nullptr);
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), field)
+        << "the name field has the keyboard focus as soon as the dialog opens";
+
+    // Keys as the window receives them from the system, delivered to the focus.
+    auto* peer = save->getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    for (auto c : juce::String ("Zed"))
+        peer->handleKeyPress (juce::KeyPress (juce::CharacterFunctions::toUpperCase (c), {}, c));
+
+    EXPECT_EQ (field->getText(), "Zed");
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    pumpMessages (60);
+
+    EXPECT_EQ (dialog(), nullptr);
+    EXPECT_TRUE (presetFile ("Zed").existsAsFile());
+}
+
+TEST_F (PresetDialogs, EscapeInTheNameFieldCancels)
+{
+    open();
+    click ("saveButton");
+    auto* save = dialog();
+    ASSERT_NE (save, nullptr);
+    auto* peer = save->getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    peer->handleKeyPress (juce::KeyPress ('Q', {}, 'q'));
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    pumpMessages (60);
+
+    EXPECT_EQ (dialog(), nullptr);
+    EXPECT_FALSE (presetFile ("q").existsAsFile());
+    EXPECT_EQ (dataFolder.presetsFolder().getNumberOfChildFiles (juce::File::findFiles), 0);
+}
+
+TEST_F (PresetDialogs, EveryDialogDrawsInTheInstrumentsStyle)
+{
+    open ({ "Alpha", "Beta" });
+
+    // The four dialogs of the bar, each opened the way a user opens it.
+    struct Case
+    {
+        const char* what;
+        std::function<void()> openIt;
+    };
+
+    const Case cases[] = {
+        { "save", [&] { click ("saveButton"); } },
+        { "delete",
+          [&]
+          {
+              panel->loadPreset (128);
+              click ("deleteButton");
+          } },
+        { "overwrite",
+          [&]
+          {
+              panel->loadPreset (128);
+              saveAs ("Beta");
+          } },
+        { "could not save",
+          [&]
+          {
+              panel->loadPreset (5);
+              dataFolder.presetsFolder().deleteRecursively();
+              dataFolder.presetsFolder().replaceWithText ("not a folder");
+              saveAs ("Gamma");
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        c.openIt();
+        auto* window = dialog();
+        ASSERT_NE (window, nullptr) << c.what;
+
+        EXPECT_NE (dynamic_cast<VelmoraLookAndFeel*> (&window->getLookAndFeel()), nullptr)
+            << c.what;
+
+        const auto image = window->createComponentSnapshot (window->getLocalBounds());
+        widgettest::savePng (image, juce::String ("dialog-") + c.what);
+
+        // Inside the panel, away from text: the palette's panel fill, not the
+        // framework's grey-teal; and no large icon in the top-left corner.
+        EXPECT_TRUE (widgettest::pixelIs (image, image.getWidth() - 6, image.getHeight() / 2,
+                                          palette::kPanelFill, 4))
+            << c.what;
+        EXPECT_TRUE (widgettest::pixelIs (image, 12, 24, palette::kPanelFill, 4)) << c.what;
+
+        for (auto* b : window->getChildren())
+        {
+            if (auto* button = dynamic_cast<juce::TextButton*> (b))
+            {
+                EXPECT_NE (dynamic_cast<VelmoraLookAndFeel*> (&button->getLookAndFeel()), nullptr)
+                    << c.what;
+            }
+        }
+
+        window->exitModalState (0);
+        pumpMessages (40);
+    }
 }
 
 //==============================================================================

@@ -8,7 +8,11 @@
 class XvfbServer
 {
 public:
-    XvfbServer() = default;
+    // screen: the screen's size and depth in Xvfb's notation, e.g. "1366x768x24".
+    explicit XvfbServer (juce::String screenToUse = "1920x1440x24")
+        : screen (std::move (screenToUse))
+    {
+    }
 
     ~XvfbServer()
     {
@@ -53,8 +57,7 @@ public:
         // -displayfd 1: the server writes its display number to its standard output
         // once it is ready for clients.
         if (!process.start (juce::StringArray { xvfb.getFullPathName(), "-displayfd", "1",
-                                                "-screen", "0", "1920x1440x24", "-nolisten",
-                                                "tcp" },
+                                                "-screen", "0", screen, "-nolisten", "tcp" },
                             juce::ChildProcess::wantStdOut))
             return false;
 
@@ -74,6 +77,7 @@ public:
     const juce::String& display() const { return displayName; }
 
 private:
+    juce::String screen;
     juce::ChildProcess process;
     juce::String displayName;
 

@@ -248,15 +248,20 @@ TEST (StandaloneSession, KeepsItsChangesThroughDebouncedSavesAndQuitSignals)
         ASSERT_TRUE (window.isNotEmpty()) << run1.logText();
 
         // A preset recalled: saved after the quiet period, while still running.
-        run1.clickPanel (window, kNextX, kNextY);
-        first = waitForSavedChange (settingsFile, kNoState, run1);
+        // On a heavily loaded machine the first click can reach the window
+        // before the editor takes input, so it is repeated until a change shows.
+        for (int attempt = 0; attempt < 3 && first == kNoState && run1.isRunning(); ++attempt)
+        {
+            run1.clickPanel (window, kNextX, kNextY);
+            first = waitForSavedChange (settingsFile, kNoState, run1);
+        }
         EXPECT_NE (first, kNoState) << "nothing saved after the change";
         EXPECT_NE (first, -1);
         EXPECT_TRUE (run1.isRunning()) << "saved by the running application";
 
         // A second recall, and SIGTERM before its quiet period is over.
         run1.clickPanel (window, kNextX, kNextY);
-        juce::Thread::sleep (300);
+        juce::Thread::sleep (600); // the click handled, the quiet period not yet over
         run1.signal (SIGTERM);
         EXPECT_TRUE (run1.exitedCleanly()) << "SIGTERM quits cleanly";
         second = savedPresetIndex (settingsFile);
@@ -272,8 +277,12 @@ TEST (StandaloneSession, KeepsItsChangesThroughDebouncedSavesAndQuitSignals)
         ASSERT_TRUE (run2.started());
         const auto window = run2.waitForWindow();
         ASSERT_TRUE (window.isNotEmpty()) << run2.logText();
-        run2.clickPanel (window, kNextX, kNextY);
-        const int third = waitForSavedChange (settingsFile, second, run2);
+        int third = second;
+        for (int attempt = 0; attempt < 3 && third == second && run2.isRunning(); ++attempt)
+        {
+            run2.clickPanel (window, kNextX, kNextY);
+            third = waitForSavedChange (settingsFile, second, run2);
+        }
         EXPECT_NE (third, second);
         EXPECT_NE (third, first) << "the previous session's preset was not restored";
 

@@ -1,9 +1,12 @@
 #include "widgets/AlgorithmDiagram.h"
 
 #include "WidgetTestSupport.h"
+#include "engine/Algorithms.h"
 #include "style/Palette.h"
 
 #include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 using widgettest::mouseAt;
@@ -258,7 +261,8 @@ TEST (AlgorithmDiagramPixels, NodeFillsRingHaloAndOutBox)
         { "no halo round op 2", { 173.0f, 50.5f }, palette::kBackground },
         { "OUT box fill", { 322.0f, 182.0f }, palette::kOutBoxFill },
         { "horizontal bus", { 250.0f, 167.5f }, palette::kArrowColour },
-        { "arrowhead into op 1", { 194.5f, 112.5f }, palette::kArrowColour },
+        // The tip stops 1 px short of op 1's edge (y = 120.5); the head is 7 long.
+        { "arrowhead into op 1", { 194.5f, 116.5f }, palette::kArrowColour },
         { "legend carrier dot", { 17.0f, 209.0f }, palette::kCarrierFill },
         { "legend modulator dot", { 97.0f, 209.0f }, palette::kModulatorFill },
         { "no background painted", { 5.0f, 5.0f }, palette::kBackground },
@@ -308,4 +312,102 @@ TEST (AlgorithmDiagramPixels, SavesAllTenAlgorithms)
     }
 
     widgettest::savePng (sheet, "algorithm-diagram");
+}
+
+//==============================================================================
+namespace
+{
+// What a rendered link shows: its arrowhead next to the target node and the part
+// of it that lies clear of every node.
+struct LinkTrace
+{
+    int headPixels = 0;
+    float headSpread = 0.0f;    // width of the head across the link, in pixels
+    float tipDistance = 1e9f;   // from the target's centre to the nearest head pixel
+    float visibleLength = 0.0f; // extent along the link of the pixels between the nodes
+};
+
+LinkTrace traceLink (const juce::Image& image, const std::array<juce::Point<float>, 4>& centres,
+                     juce::Point<float> from, juce::Point<float> to)
+{
+    constexpr float nodeClearance = 19.5f; // node radius 18 and its anti-aliased edge
+    const auto d = to - from;
+    const float len = d.getDistanceFromOrigin();
+    const auto u = d / len;
+    const auto backwards = -u;
+
+    LinkTrace trace;
+    float spreadMin = 1e9f, spreadMax = -1e9f, alongMin = 1e9f, alongMax = -1e9f;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            if (widgettest::channelDistance (image.getPixelAt (x, y), palette::kArrowColour) > 40)
+                continue;
+
+            const juce::Point<float> q ((float) x + 0.5f, (float) y + 0.5f);
+            bool clear = true;
+
+            for (const auto& c : centres)
+                clear = clear && c.getDistanceFrom (q) > nodeClearance;
+
+            if (!clear)
+                continue;
+
+            const auto r = q - to;
+            const float dist = r.getDistanceFromOrigin();
+            const float cosine = (r.x * backwards.x + r.y * backwards.y) / dist;
+
+            // The head: near the target, on the side facing the source.
+            if (dist <= 28.0f && cosine >= std::cos (juce::degreesToRadians (65.0f)))
+            {
+                ++trace.headPixels;
+                const float across = r.x * u.y - r.y * u.x;
+                spreadMin = juce::jmin (spreadMin, across);
+                spreadMax = juce::jmax (spreadMax, across);
+                trace.tipDistance = juce::jmin (trace.tipDistance, dist);
+            }
+
+            // The body: between the two centres and near the line joining them.
+            const auto s = q - from;
+            const float along = s.x * u.x + s.y * u.y;
+            const float off = std::abs (s.x * u.y - s.y * u.x);
+
+            if (along > 0.0f && along < len && off <= 18.0f)
+            {
+                alongMin = juce::jmin (alongMin, along);
+                alongMax = juce::jmax (alongMax, along);
+            }
+        }
+
+    trace.headSpread = trace.headPixels > 0 ? spreadMax - spreadMin + 1.0f : 0.0f;
+    trace.visibleLength = alongMax > alongMin ? alongMax - alongMin : 0.0f;
+    return trace;
+}
+} // namespace
+
+TEST (AlgorithmDiagramPixels, EveryLinkShowsItsLengthAndAnArrowheadAtTheTargetsEdge)
+{
+    for (const auto& layout : kNodeLayouts)
+    {
+        const auto image = renderDiagram (layout.algorithm, 0);
+        widgettest::savePng (image, "diagram-links-" + juce::String (layout.algorithm + 1));
+
+        for (int from = 0; from < 4; ++from)
+        {
+            const int to = fm::kAlgorithms[(size_t) layout.algorithm][(size_t) from];
+
+            if (to < 0)
+                continue;
+
+            const auto trace = traceLink (image, layout.centres, layout.centres[(size_t) from],
+                                          layout.centres[(size_t) to]);
+            const auto what = "algorithm " + std::to_string (layout.algorithm + 1) + ", op " +
+                              std::to_string (from + 1) + " -> op " + std::to_string (to + 1);
+
+            EXPECT_GE (trace.headSpread, 3.0f) << what << ": no arrowhead shows";
+            EXPECT_LE (trace.tipDistance, 21.5f) << what << ": the tip stops short of the node";
+            EXPECT_GE (trace.visibleLength, 20.0f) << what << ": the link is a stub";
+        }
+    }
 }

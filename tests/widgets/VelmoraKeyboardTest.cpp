@@ -469,3 +469,77 @@ TEST_F (VelmoraKeyboardTest, SavesAPicture)
     widgettest::savePng (widgettest::renderOver (*keyboard, juce::Colour (0xff17171d), 2.0f),
                          "keyboard");
 }
+
+//==============================================================================
+// The animation repaints only parts of the keyboard. Painting just those parts over
+// the previous frame must give the frame a full repaint gives, or stale light would
+// stay behind on screen. Two small differences are expected: anti-aliased edges that
+// cross the border of a repainted area may come out a level or two apart (as with any
+// partial repaint in JUCE's renderer), and a key whose light moved by less than a
+// visible step is repainted a frame or two later (up to about six levels). A stale
+// light is dozens of levels off; once the keys are dark everything matches.
+TEST_F (VelmoraKeyboardTest, PartialRepaintsGiveTheSameFramesAsFullOnes)
+{
+    auto& repaints = widgettest::RepaintCounter::installOn (*keyboard);
+
+    for (const float scale : { 1.0f, 1.6f })
+    {
+        auto shown = widgettest::renderOver (*keyboard, palette::kBackground, scale);
+
+        // A white key, a black key and the top key; held, then released.
+        const int notes[] = { 60, 61, 96 };
+        int frame = 0;
+
+        for (const bool holding : { true, false })
+        {
+            for (int note : notes)
+                if (holding)
+                    processor->keyboardState.noteOn (1, note, 0.9f);
+                else
+                    processor->keyboardState.noteOff (1, note, 0.0f);
+
+            for (int i = 0; i < 70; ++i, ++frame)
+            {
+                repaints.area.clear();
+                tick (1);
+
+                // The window repaints whole physical pixels covering the asked-for area.
+                juce::RectangleList<int> physical;
+                for (const auto& r : repaints.area)
+                    physical.add (r.toFloat()
+                                      .transformedBy (juce::AffineTransform::scale (scale))
+                                      .getSmallestIntegerContainer());
+
+                if (!physical.isEmpty())
+                {
+                    juce::Graphics g (shown);
+                    g.reduceClipRegion (physical);
+                    g.fillAll (palette::kBackground);
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    keyboard->paintEntireComponent (g, false);
+                }
+
+                const auto full = widgettest::renderOver (*keyboard, palette::kBackground, scale);
+                const int tolerance = keyboard->isAnimating() ? 8 : 2;
+                int differing = 0;
+                juce::String where;
+
+                for (int y = 0; y < full.getHeight(); ++y)
+                    for (int x = 0; x < full.getWidth(); ++x)
+                        if (widgettest::channelDistance (full.getPixelAt (x, y),
+                                                         shown.getPixelAt (x, y)) > tolerance)
+                        {
+                            if (++differing <= 3)
+                                where << " (" << x << ", " << y << ": "
+                                      << full.getPixelAt (x, y).toDisplayString (true) << " vs "
+                                      << shown.getPixelAt (x, y).toDisplayString (true) << ")";
+                        }
+
+                ASSERT_EQ (differing, 0)
+                    << "scale " << scale << ", frame " << frame << ":" << where;
+            }
+        }
+
+        EXPECT_FALSE (keyboard->isAnimating()) << "scale " << scale;
+    }
+}

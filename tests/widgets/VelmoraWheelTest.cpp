@@ -199,7 +199,8 @@ juce::Image renderWheel (bool bipolar, float value)
 TEST (VelmoraWheelPixels, ThumbSitsAtTheValue)
 {
     // At 36 x 120 the body is (3, 2, 30, 100); the thumb is 26 x 6 from x = 5,
-    // centred on the value's height.
+    // centred on the value's height, which runs from y = 6 at the top of the travel
+    // to y = 98 at the bottom, so the thumb stays inside the body at both ends.
     struct Case
     {
         const char* what;
@@ -210,9 +211,9 @@ TEST (VelmoraWheelPixels, ThumbSitsAtTheValue)
     };
 
     const Case cases[] = {
-        { "bend at 0", true, 0.0f, 52, 84 },    { "bend at 1", true, 1.0f, 3, 52 },
-        { "bend at -1", true, -1.0f, 101, 52 }, { "bend at 0.5", true, 0.5f, 27, 84 },
-        { "mod at 0", false, 0.0f, 101, 58 },   { "mod at 0.5", false, 0.5f, 52, 84 },
+        { "bend at 0", true, 0.0f, 52, 84 },   { "bend at 1", true, 1.0f, 3, 52 },
+        { "bend at -1", true, -1.0f, 98, 52 }, { "bend at 0.5", true, 0.5f, 27, 84 },
+        { "mod at 0", false, 0.0f, 98, 58 },   { "mod at 0.5", false, 0.5f, 52, 84 },
         { "mod at 1", false, 1.0f, 3, 58 },
     };
 
@@ -222,6 +223,51 @@ TEST (VelmoraWheelPixels, ThumbSitsAtTheValue)
         EXPECT_TRUE (pixelIs (image, 10, c.thumbY, palette::kAccent)) << c.what;
         EXPECT_TRUE (pixelIs (image, 26, c.thumbY, palette::kAccent)) << c.what;
         EXPECT_FALSE (pixelIs (image, 18, c.awayY, palette::kAccent, 60)) << c.what;
+    }
+}
+
+TEST (VelmoraWheelPixels, ThumbStaysInsideTheBodyAtBothEnds)
+{
+    // The body (3, 2, 30, 100) with its 6-pixel corners; every pixel that shows the
+    // thumb's amber, even faintly, lies inside it.
+    juce::Path body;
+    body.addRoundedRectangle (3.0f, 2.0f, 30.0f, 100.0f, 6.0f);
+
+    struct Case
+    {
+        const char* what;
+        bool bipolar;
+        float value;
+    };
+
+    const Case cases[] = {
+        { "mod at 0", false, 0.0f },
+        { "mod at 1", false, 1.0f },
+        { "bend at 1", true, 1.0f },
+        { "bend at -1", true, -1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto image = renderWheel (c.bipolar, c.value);
+        int amberPixels = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto colour = image.getPixelAt (x, y);
+
+                // Amber: red well above blue (the palette's greys and the background
+                // have red and blue nearly equal).
+                if (colour.getRed() - colour.getBlue() < 24)
+                    continue;
+
+                ++amberPixels;
+                EXPECT_TRUE (body.contains ((float) x + 0.5f, (float) y + 0.5f))
+                    << c.what << ": thumb pixel (" << x << ", " << y << ") outside the body";
+            }
+
+        EXPECT_GT (amberPixels, 100) << c.what << ": the thumb shows";
     }
 }
 

@@ -76,16 +76,23 @@ inline testing::AssertionResult pixelIs (const juce::Image& image, int x, int y,
 struct RepaintCounter : juce::CachedComponentImage
 {
     int count = 0;
+    juce::RectangleList<int> area; // everything asked for, in the component's coordinates
+    juce::Component* owner = nullptr;
 
     void paint (juce::Graphics&) override {}
     bool invalidateAll() override
     {
         ++count;
+
+        if (owner != nullptr)
+            area.add (owner->getLocalBounds());
+
         return false;
     }
-    bool invalidate (const juce::Rectangle<int>&) override
+    bool invalidate (const juce::Rectangle<int>& r) override
     {
         ++count;
+        area.add (r);
         return false;
     }
     void releaseResources() override {}
@@ -95,7 +102,9 @@ struct RepaintCounter : juce::CachedComponentImage
         auto* counter = new RepaintCounter();
         c.setVisible (true);
         c.setCachedComponentImage (counter);
+        counter->owner = &c;
         counter->count = 0; // becoming visible asks for a repaint of its own
+        counter->area.clear();
         return *counter;
     }
 };
