@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/FastMath.h"
 #include "fx/FractionalRead.h"
 
-#include <math.h>
 #include <vector>
 
 namespace fx
@@ -48,8 +48,8 @@ inline void Chorus::process (float& left, float& right)
     phase = newPhase;
 
     const float angle = float (newPhase) * 6.2831855f;
-    const float lfoL = sinf (angle);
-    const float lfoR = sinf (angle + 1.5707964f); // a quarter cycle ahead
+    const float lfoL = fm::math::sine (angle);
+    const float lfoR = fm::math::sine (angle + 1.5707964f); // a quarter cycle ahead
 
     // Up to 5 ms either side of a 10 ms centre.
     const float swing = newDepth * 0.005f;

@@ -1,0 +1,15 @@
+// The block kernels for the x86-64-v2 baseline of the build.
+
+#include "engine/FastMathConstants.h"
+#include "engine/MathKernels.h"
+
+namespace fm::math::baseline
+{
+namespace
+{
+#include "engine/MathKernelsBody.inl"
+} // namespace
+
+extern const Kernels kKernels;
+const Kernels kKernels { sineOfPhases, sines, exp2s, "x86-64-v2" };
+} // namespace fm::math::baseline

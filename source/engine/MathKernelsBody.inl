@@ -1,0 +1,141 @@
+// The vector bodies of the block kernels, written once with GCC vector types and compiled
+// twice (MathKernelsBaseline.cpp, MathKernelsAvx2.cpp) inside a namespace of each file's own.
+// Every lane performs exactly the operations of the scalar forms in FastMath.h. Only compiler
+// built-ins are used here, so this code pulls in no inline functions shared with other files.
+
+// The helpers taking and returning 32-byte vectors are internal to one file and inlined, so
+// the baseline build's note that their calling convention differs from AVX code's is moot.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+typedef float Float4 __attribute__ ((vector_size (16)));
+typedef double Double4 __attribute__ ((vector_size (32)));
+typedef long long Int4 __attribute__ ((vector_size (32)));
+typedef unsigned long long Bits4 __attribute__ ((vector_size (32)));
+
+constexpr int kLanes = 4;
+
+inline Double4 splat (double v) noexcept
+{
+    return Double4 { v, v, v, v };
+}
+
+inline Float4 load (const float* p) noexcept
+{
+    Float4 v;
+    __builtin_memcpy (&v, p, sizeof v);
+    return v;
+}
+
+inline void store (float* p, Float4 v) noexcept
+{
+    __builtin_memcpy (p, &v, sizeof v);
+}
+
+inline Float4 sine4 (Float4 x) noexcept
+{
+    const Double4 xd = __builtin_convertvector (x, Double4);
+    const Double4 t = xd * splat (kInvPi) + splat (kRoundMagic);
+    const Double4 k = t - splat (kRoundMagic);
+    const Double4 r = (xd - k * splat (kPiHigh)) - k * splat (kPiLow);
+    const Double4 r2 = r * r;
+
+    Double4 p = splat (kSin19);
+    p = p * r2 + splat (kSin17);
+    p = p * r2 + splat (kSin15);
+    p = p * r2 + splat (kSin13);
+    p = p * r2 + splat (kSin11);
+    p = p * r2 + splat (kSin9);
+    p = p * r2 + splat (kSin7);
+    p = p * r2 + splat (kSin5);
+    p = p * r2 + splat (kSin3);
+    const Double4 s = r + (r * r2) * p;
+
+    const Bits4 sign = (Bits4) t << 63;
+    return __builtin_convertvector ((Double4) ((Bits4) s ^ sign), Float4);
+}
+
+inline Float4 exp24 (Float4 x) noexcept
+{
+    Double4 xd = __builtin_convertvector (x, Double4);
+    xd = splat (kExp2High) < xd ? splat (kExp2High) : xd;
+    xd = xd < splat (kExp2Low) ? splat (kExp2Low) : xd;
+    const Double4 t = xd + splat (kRoundMagic);
+    const Double4 k = t - splat (kRoundMagic);
+    const Double4 f = xd - k;
+
+    Double4 p = splat (kExp13);
+    p = p * f + splat (kExp12);
+    p = p * f + splat (kExp11);
+    p = p * f + splat (kExp10);
+    p = p * f + splat (kExp9);
+    p = p * f + splat (kExp8);
+    p = p * f + splat (kExp7);
+    p = p * f + splat (kExp6);
+    p = p * f + splat (kExp5);
+    p = p * f + splat (kExp4);
+    p = p * f + splat (kExp3);
+    p = p * f + splat (kExp2);
+    p = p * f + splat (kExp1);
+    p = p * f + splat (1.0);
+
+    const Bits4 magicBits = (Bits4) splat (kRoundMagic);
+    const Bits4 exponent = ((Bits4) t - magicBits + 1023u) << 52;
+    return __builtin_convertvector (p * (Double4) exponent, Float4);
+}
+
+struct SineOfPhase
+{
+    static Float4 apply (Float4 phase) noexcept
+    {
+        return sine4 (phase * Float4 { 6.2831855f, 6.2831855f, 6.2831855f, 6.2831855f });
+    }
+};
+
+struct Sine
+{
+    static Float4 apply (Float4 x) noexcept { return sine4 (x); }
+};
+
+struct Exp2
+{
+    static Float4 apply (Float4 x) noexcept { return exp24 (x); }
+};
+
+// Whole groups of four straight from memory; a last partial group through a padded copy.
+template <typename Op>
+inline void run (const float* in, float* out, int count) noexcept
+{
+    int i = 0;
+
+    for (; i + kLanes <= count; i += kLanes)
+        store (out + i, Op::apply (load (in + i)));
+
+    if (i < count)
+    {
+        float padded[kLanes] = { 0.0f, 0.0f, 0.0f, 0.0f };
+        const int rest = count - i;
+
+        for (int j = 0; j < rest; ++j)
+            padded[j] = in[i + j];
+
+        store (padded, Op::apply (load (padded)));
+
+        for (int j = 0; j < rest; ++j)
+            out[i + j] = padded[j];
+    }
+}
+
+void sineOfPhases (const float* phases, float* out, int count) noexcept
+{
+    run<SineOfPhase> (phases, out, count);
+}
+
+void sines (const float* x, float* out, int count) noexcept
+{
+    run<Sine> (x, out, count);
+}
+
+void exp2s (const float* x, float* out, int count) noexcept
+{
+    run<Exp2> (x, out, count);
+}
