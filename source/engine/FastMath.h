@@ -16,6 +16,11 @@ namespace fm
 namespace math
 {
 
+namespace detail
+{
+#include "engine/MathPolynomials.inl"
+} // namespace detail
+
 inline std::uint64_t bitsOf (double value) noexcept
 {
     std::uint64_t bits;
@@ -39,16 +44,8 @@ inline float sine (float x) noexcept
     const double r = (xd - k * kPiHigh) - k * kPiLow;
     const double r2 = r * r;
 
-    double p = kSin19;
-    p = p * r2 + kSin17;
-    p = p * r2 + kSin15;
-    p = p * r2 + kSin13;
-    p = p * r2 + kSin11;
-    p = p * r2 + kSin9;
-    p = p * r2 + kSin7;
-    p = p * r2 + kSin5;
-    p = p * r2 + kSin3;
-    const double s = r + (r * r2) * p;
+    const double p = detail::sinePolynomial (r2);
+    const double s = r * (r2 * p + 1.0); // keeps the sign of a zero
 
     // The parity of k, the low bit of t, becomes the sign.
     return (float) fromBits (bitsOf (s) ^ (bitsOf (t) << 63));
@@ -64,20 +61,7 @@ inline float exp2 (float x) noexcept
     const double k = t - kRoundMagic;
     const double f = xd - k;
 
-    double p = kExp13;
-    p = p * f + kExp12;
-    p = p * f + kExp11;
-    p = p * f + kExp10;
-    p = p * f + kExp9;
-    p = p * f + kExp8;
-    p = p * f + kExp7;
-    p = p * f + kExp6;
-    p = p * f + kExp5;
-    p = p * f + kExp4;
-    p = p * f + kExp3;
-    p = p * f + kExp2;
-    p = p * f + kExp1;
-    p = p * f + 1.0;
+    const double p = detail::exp2Polynomial (f);
 
     const std::uint64_t exponent = (bitsOf (t) - bitsOf (kRoundMagic) + 1023u) << 52;
     return (float) (p * fromBits (exponent));

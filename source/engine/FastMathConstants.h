@@ -16,8 +16,8 @@ constexpr double kPiHigh = 3.14159265346825122833e+00;
 constexpr double kPiLow = 1.21542010130123852029e-10;
 constexpr double kInvPi = 3.18309886183790691216e-01;
 
-// sin r = r + r^3 × P(r^2) on |r| <= π/2, P the Taylor series up to the r^19 term: the first
-// omitted term is below 2.6e-16 there, far below half a float ulp.
+// sin r = r (1 + r^2 P(r^2)) on |r| <= π/2, P the Taylor series up to the r^19 term: the first
+// omitted term is below 2.6e-16 there, far below half a float ulp. (MathPolynomials.inl)
 constexpr double kSin3 = -1.0 / 6.0;
 constexpr double kSin5 = 1.0 / 120.0;
 constexpr double kSin7 = -1.0 / 5040.0;

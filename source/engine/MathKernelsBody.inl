@@ -12,11 +12,20 @@ typedef double Double4 __attribute__ ((vector_size (32)));
 typedef long long Int4 __attribute__ ((vector_size (32)));
 typedef unsigned long long Bits4 __attribute__ ((vector_size (32)));
 
+#include "engine/MathPolynomials.inl"
+
 constexpr int kLanes = 4;
 
 inline Double4 splat (double v) noexcept
 {
     return Double4 { v, v, v, v };
+}
+
+// mask ? a : b lane by lane, for a mask from a comparison (all ones or all zeros).
+inline Double4 select (Int4 mask, Double4 a, Double4 b) noexcept
+{
+    const Bits4 m = (Bits4) mask;
+    return (Double4) (((Bits4) a & m) | ((Bits4) b & ~m));
 }
 
 inline Float4 load (const float* p) noexcept
@@ -39,16 +48,8 @@ inline Float4 sine4 (Float4 x) noexcept
     const Double4 r = (xd - k * splat (kPiHigh)) - k * splat (kPiLow);
     const Double4 r2 = r * r;
 
-    Double4 p = splat (kSin19);
-    p = p * r2 + splat (kSin17);
-    p = p * r2 + splat (kSin15);
-    p = p * r2 + splat (kSin13);
-    p = p * r2 + splat (kSin11);
-    p = p * r2 + splat (kSin9);
-    p = p * r2 + splat (kSin7);
-    p = p * r2 + splat (kSin5);
-    p = p * r2 + splat (kSin3);
-    const Double4 s = r + (r * r2) * p;
+    const Double4 p = sinePolynomial (r2);
+    const Double4 s = r * (r2 * p + 1.0);
 
     const Bits4 sign = (Bits4) t << 63;
     return __builtin_convertvector ((Double4) ((Bits4) s ^ sign), Float4);
@@ -57,26 +58,13 @@ inline Float4 sine4 (Float4 x) noexcept
 inline Float4 exp24 (Float4 x) noexcept
 {
     Double4 xd = __builtin_convertvector (x, Double4);
-    xd = splat (kExp2High) < xd ? splat (kExp2High) : xd;
-    xd = xd < splat (kExp2Low) ? splat (kExp2Low) : xd;
+    xd = select (splat (kExp2High) < xd, splat (kExp2High), xd);
+    xd = select (xd < splat (kExp2Low), splat (kExp2Low), xd);
     const Double4 t = xd + splat (kRoundMagic);
     const Double4 k = t - splat (kRoundMagic);
     const Double4 f = xd - k;
 
-    Double4 p = splat (kExp13);
-    p = p * f + splat (kExp12);
-    p = p * f + splat (kExp11);
-    p = p * f + splat (kExp10);
-    p = p * f + splat (kExp9);
-    p = p * f + splat (kExp8);
-    p = p * f + splat (kExp7);
-    p = p * f + splat (kExp6);
-    p = p * f + splat (kExp5);
-    p = p * f + splat (kExp4);
-    p = p * f + splat (kExp3);
-    p = p * f + splat (kExp2);
-    p = p * f + splat (kExp1);
-    p = p * f + splat (1.0);
+    const Double4 p = exp2Polynomial (f);
 
     const Bits4 magicBits = (Bits4) splat (kRoundMagic);
     const Bits4 exponent = ((Bits4) t - magicBits + 1023u) << 52;
@@ -106,6 +94,15 @@ template <typename Op>
 inline void run (const float* in, float* out, int count) noexcept
 {
     int i = 0;
+
+    // Two groups per step: their chains are independent and overlap.
+    for (; i + 2 * kLanes <= count; i += 2 * kLanes)
+    {
+        const Float4 a = Op::apply (load (in + i));
+        const Float4 b = Op::apply (load (in + i + kLanes));
+        store (out + i, a);
+        store (out + i + kLanes, b);
+    }
 
     for (; i + kLanes <= count; i += kLanes)
         store (out + i, Op::apply (load (in + i)));
