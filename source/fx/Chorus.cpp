@@ -1,6 +1,7 @@
 #include "fx/Chorus.h"
 
 #include "engine/MathKernels.h"
+#include "fx/FractionalRead.h"
 
 #include <algorithm>
 #include <cmath>
