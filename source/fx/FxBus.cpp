@@ -80,7 +80,59 @@ void glideFor (float& value, float target, float k, int frames) noexcept
         value = next;
     }
 }
+double plainPhaseStep (double phase, double step) noexcept
+{
+    phase += step;
+    return phase >= 1.0 ? phase - 1.0 : phase;
+}
+
 } // namespace
+
+// `frames` steps of phase += step, less 1 once the sum reaches 1, to the same bits as the
+// plain loop. Within one binade [2^(k-1), 2^k) below 1 every double is a multiple of the same
+// ulp u, and when step is below 2^(k-1) each rounded sum adds the same multiple d of u: the
+// exact step rounded to a multiple of u, unless it lies halfway between two, when rounding to
+// even makes d alternate. So while the sums stay inside the binade, j steps add exactly j·d.
+// The step that leaves the binade, and every step while no such run applies, are taken plainly.
+double advancePhase (double phase, double step, int frames) noexcept
+{
+    while (frames > 0)
+    {
+        int k = 0;
+        const double mantissa = std::frexp (phase, &k);
+        const bool usable = phase > 0.0 && k <= 0 && k > -1000 && mantissa >= 0.5 && step > 0.0 &&
+                            step < std::ldexp (1.0, k - 1);
+
+        if (usable)
+        {
+            const double ulp = std::ldexp (1.0, k - 53);
+            const double d = (phase + step) - phase;
+            const double next = phase + ulp;
+            const bool noTie = next < std::ldexp (1.0, k) && (next + step) - next == d;
+
+            if (noTie && d > 0.0)
+            {
+                // In units of the ulp: all integers below 2^53, so exact.
+                const auto x = (long long) (phase / ulp);
+                const auto dUnits = (long long) (d / ulp);
+                const long long limit = (1LL << 53) - 1;
+                const long long runs = std::min ((long long) frames, (limit - x) / dUnits);
+
+                if (runs > 0)
+                {
+                    phase = (double) (x + runs * dUnits) * ulp;
+                    frames -= (int) runs;
+                    continue;
+                }
+            }
+        }
+
+        phase = plainPhaseStep (phase, step);
+        --frames;
+    }
+
+    return phase;
+}
 
 template <typename Visit>
 void FxBus::forEachLine (Visit visit)
@@ -170,18 +222,7 @@ void FxBus::skipSilence (int numFrames) noexcept
             chorus.phase -= 1.0;
     }
 
-    const double step = chorus.rate / chorus.sampleRate;
-    double phase = chorus.phase;
-
-    for (; n < numFrames; ++n)
-    {
-        phase += step;
-
-        if (phase >= 1.0)
-            phase -= 1.0;
-    }
-
-    chorus.phase = phase;
+    chorus.phase = advancePhase (chorus.phase, chorus.rate / chorus.sampleRate, numFrames - n);
     glideFor (chorus.depth, chorus.depthTarget, 0.001f, numFrames);
     glideFor (chorus.mix, chorus.mixTarget, 0.001f, numFrames);
     chorus.writeIndex = advanced (chorus.writeIndex, numFrames, chorus.bufferSize);

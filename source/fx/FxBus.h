@@ -10,6 +10,10 @@
 namespace fx
 {
 
+// The chorus phase after `frames` steps of phase += step with one wrap to [0, 1) per step,
+// bit for bit the plain loop, in far fewer operations (see FxBus.cpp).
+double advancePhase (double phase, double step, int frames) noexcept;
+
 // The effects chain after the voices: chorus, then delay, then reverb, each working in
 // place on the previous stage's output. Only prepare allocates.
 struct FxBus
