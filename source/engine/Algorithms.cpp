@@ -14,14 +14,13 @@ void shapeWaveBlock (int code, const float* phases, float* values, int numSample
         return;
     }
 
-    math::kernels().sineOfPhases (phases, values, numSamples);
+    const auto& kernels = math::kernels();
+    kernels.sineOfPhases (phases, values, numSamples);
 
     if (code == kTriangle)
-        for (int i = 0; i < numSamples; ++i)
-            values[i] = std::asin (std::clamp (values[i], -1.0f, 1.0f)) * 0.63661975f;
+        kernels.triangles (values, values, numSamples);
     else if (code == kSquare)
-        for (int i = 0; i < numSamples; ++i)
-            values[i] = std::tanh (2.5f * values[i]);
+        kernels.softSquares (values, values, numSamples);
 }
 
 } // namespace fm

@@ -71,10 +71,10 @@ inline float shapeWave (int code, float phase) noexcept
     const float s = math::sine (kTwoPi * phase);
 
     if (code == kTriangle)
-        return std::asin (std::clamp (s, -1.0f, 1.0f)) * 0.63661975f;
+        return math::arcsine (std::clamp (s, -1.0f, 1.0f)) * 0.63661975f;
 
     if (code == kSquare)
-        return std::tanh (2.5f * s);
+        return math::hyperbolicTangent (2.5f * s);
 
     return s;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/FastMathConstants.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -65,6 +66,49 @@ inline float exp2 (float x) noexcept
 
     const std::uint64_t exponent = (bitsOf (t) - bitsOf (kRoundMagic) + 1023u) << 52;
     return (float) (p * fromBits (exponent));
+}
+
+constexpr std::uint64_t kSignBit = 0x8000000000000000u;
+
+// asin x for x in [-1, 1] (NaN stays NaN). |x| <= 1/2 goes straight into the series; above,
+// asin a = π/2 - 2 asin (sqrt ((1 - a) / 2)), whose argument is at most 1/2 again. The sign
+// is taken off first and put back last.
+inline float arcsine (float x) noexcept
+{
+    const double xd = x;
+    const std::uint64_t sign = bitsOf (xd) & kSignBit;
+    const double a = fromBits (bitsOf (xd) & ~kSignBit);
+    const bool far = a > 0.5;
+    const double w = std::sqrt ((1.0 - a) * 0.5);
+    const double y = far ? w : a;
+    const double z = y * y;
+    const double p = y * (z * detail::arcsinePolynomial (z) + 1.0);
+    const double r = far ? kHalfPi - 2.0 * p : p;
+    return (float) fromBits (bitsOf (r) ^ sign);
+}
+
+// tanh x = E / (E + 2) with E = e^(2|x|) - 1, the sign put back last. E comes from its series
+// for 2|x| <= 1/2 and from e^(2|x|) (through the exp2 above) beyond; from |x| = 20 on the
+// result is 1 in double already.
+inline float hyperbolicTangent (float x) noexcept
+{
+    const double xd = x;
+    const std::uint64_t sign = bitsOf (xd) & kSignBit;
+    double a = fromBits (bitsOf (xd) & ~kSignBit);
+    a = 20.0 < a ? 20.0 : a;
+    const double u = a + a;
+
+    const double series = u * detail::expm1Polynomial (u);
+
+    const double t = u * kLog2E;
+    const double rounded = t + kRoundMagic;
+    const double k = rounded - kRoundMagic;
+    const double scale = fromBits ((bitsOf (rounded) - bitsOf (kRoundMagic) + 1023u) << 52);
+    const double grown = detail::exp2Polynomial (t - k) * scale - 1.0;
+
+    const double e = u <= 0.5 ? series : grown;
+    const double r = e / (e + 2.0);
+    return (float) fromBits (bitsOf (r) ^ sign);
 }
 
 } // namespace math

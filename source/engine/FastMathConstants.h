@@ -48,4 +48,47 @@ constexpr double kExp13 = kExp12 * kLn2 / 13.0;
 constexpr double kExp2Low = -160.0;
 constexpr double kExp2High = 160.0;
 
+// asin x = x (1 + z A(z)) with z = x^2 on |x| <= 1/2, A the Taylor series up to the x^41 term
+// (the first omitted term is below 3e-15 of the result there).
+constexpr double kAsin3 = 0.16666666666666666;
+constexpr double kAsin5 = 0.075;
+constexpr double kAsin7 = 0.044642857142857144;
+constexpr double kAsin9 = 0.030381944444444444;
+constexpr double kAsin11 = 0.022372159090909092;
+constexpr double kAsin13 = 0.017352764423076924;
+constexpr double kAsin15 = 0.01396484375;
+constexpr double kAsin17 = 0.011551800896139705;
+constexpr double kAsin19 = 0.009761609529194078;
+constexpr double kAsin21 = 0.008390335809616815;
+constexpr double kAsin23 = 0.0073125258735988454;
+constexpr double kAsin25 = 0.006447210311889649;
+constexpr double kAsin27 = 0.005740037670841924;
+constexpr double kAsin29 = 0.005153309682319905;
+constexpr double kAsin31 = 0.004660143486915096;
+constexpr double kAsin33 = 0.004240907093679363;
+constexpr double kAsin35 = 0.003880964558837669;
+constexpr double kAsin37 = 0.0035692053938259347;
+constexpr double kAsin39 = 0.003297059503473485;
+constexpr double kAsin41 = 0.0030578216492580306;
+
+// e^u - 1 = u R(u) on 0 <= u <= 1/2, R the Taylor series up to the u^15 term (the first omitted
+// term is below 5e-17 of the result there).
+constexpr double kExpm1_0 = 1.0;
+constexpr double kExpm1_1 = 0.5;
+constexpr double kExpm1_2 = 0.16666666666666666;
+constexpr double kExpm1_3 = 0.041666666666666664;
+constexpr double kExpm1_4 = 0.008333333333333333;
+constexpr double kExpm1_5 = 0.001388888888888889;
+constexpr double kExpm1_6 = 0.0001984126984126984;
+constexpr double kExpm1_7 = 2.48015873015873e-05;
+constexpr double kExpm1_8 = 2.7557319223985893e-06;
+constexpr double kExpm1_9 = 2.755731922398589e-07;
+constexpr double kExpm1_10 = 2.505210838544172e-08;
+constexpr double kExpm1_11 = 2.08767569878681e-09;
+constexpr double kExpm1_12 = 1.6059043836821613e-10;
+constexpr double kExpm1_13 = 1.1470745597729725e-11;
+constexpr double kExpm1_14 = 7.647163731819816e-13;
+constexpr double kLog2E = 1.4426950408889634;
+constexpr double kHalfPi = 1.5707963267948966;
+
 } // namespace fm::math

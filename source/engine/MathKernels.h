@@ -3,7 +3,7 @@
 namespace fm::math
 {
 
-// Block forms of sine and exp2 (FastMath.h): each output is bit for bit the scalar function of
+// Block forms of the functions of FastMath.h: each output is bit for bit the scalar function of
 // its input. Two builds of the same code exist, one for the x86-64-v2 baseline and one for
 // AVX2 with FMA (chosen at run time when the processor has both); they evaluate the same IEEE
 // operations in the same order (no fused multiply-add), so they agree with each other and
@@ -16,6 +16,10 @@ struct Kernels
     void (*sines) (const float* x, float* out, int count) noexcept;
     // out[i] = exp2 (x[i]).
     void (*exp2s) (const float* x, float* out, int count) noexcept;
+    // out[i] = arcsine (sines[i] clamped to -1..1) × 0.63661975f: the triangle waveform.
+    void (*triangles) (const float* sines, float* out, int count) noexcept;
+    // out[i] = hyperbolicTangent (2.5f × sines[i]): the soft square waveform.
+    void (*softSquares) (const float* sines, float* out, int count) noexcept;
     const char* name;
 };
 

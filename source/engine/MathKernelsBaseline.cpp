@@ -3,6 +3,8 @@
 #include "engine/FastMathConstants.h"
 #include "engine/MathKernels.h"
 
+#include <emmintrin.h>
+
 namespace fm::math::baseline
 {
 namespace
@@ -11,5 +13,5 @@ namespace
 } // namespace
 
 extern const Kernels kKernels;
-const Kernels kKernels { sineOfPhases, sines, exp2s, "x86-64-v2" };
+const Kernels kKernels { sineOfPhases, sines, exp2s, triangles, softSquares, "x86-64-v2" };
 } // namespace fm::math::baseline

@@ -1,7 +1,8 @@
 // The vector bodies of the block kernels, written once with GCC vector types and compiled
 // twice (MathKernelsBaseline.cpp, MathKernelsAvx2.cpp) inside a namespace of each file's own.
 // Every lane performs exactly the operations of the scalar forms in FastMath.h. Only compiler
-// built-ins are used here, so this code pulls in no inline functions shared with other files.
+// built-ins and intrinsics are used here, so this code pulls in no inline functions shared
+// with other files.
 
 // The helpers taking and returning 32-byte vectors are internal to one file and inlined, so
 // the baseline build's note that their calling convention differs from AVX code's is moot.
@@ -11,6 +12,7 @@ typedef float Float4 __attribute__ ((vector_size (16)));
 typedef double Double4 __attribute__ ((vector_size (32)));
 typedef long long Int4 __attribute__ ((vector_size (32)));
 typedef unsigned long long Bits4 __attribute__ ((vector_size (32)));
+typedef int FloatBits __attribute__ ((vector_size (16)));
 
 #include "engine/MathPolynomials.inl"
 
@@ -70,6 +72,91 @@ inline Float4 exp24 (Float4 x) noexcept
     const Bits4 exponent = ((Bits4) t - magicBits + 1023u) << 52;
     return __builtin_convertvector (p * (Double4) exponent, Float4);
 }
+
+// The correctly rounded square root of every lane, as the scalar std::sqrt gives it.
+inline Double4 sqrt4 (Double4 v) noexcept
+{
+#if defined(__AVX__)
+    return (Double4) _mm256_sqrt_pd ((__m256d) v);
+#else
+    __m128d low, high;
+    __builtin_memcpy (&low, &v, sizeof low);
+    __builtin_memcpy (&high, reinterpret_cast<const char*> (&v) + sizeof low, sizeof high);
+    low = _mm_sqrt_pd (low);
+    high = _mm_sqrt_pd (high);
+    Double4 r;
+    __builtin_memcpy (&r, &low, sizeof low);
+    __builtin_memcpy (reinterpret_cast<char*> (&r) + sizeof low, &high, sizeof high);
+    return r;
+#endif
+}
+
+inline Double4 withoutSign (Double4 v, Bits4& sign) noexcept
+{
+    const Bits4 signBit = (Bits4) splat (-0.0);
+    sign = (Bits4) v & signBit;
+    return (Double4) ((Bits4) v & ~signBit);
+}
+
+inline Double4 withSign (Double4 v, Bits4 sign) noexcept
+{
+    return (Double4) ((Bits4) v ^ sign);
+}
+
+inline Float4 arcsine4 (Float4 x) noexcept
+{
+    Bits4 sign;
+    const Double4 a = withoutSign (__builtin_convertvector (x, Double4), sign);
+    const Int4 far = a > splat (0.5);
+    const Double4 w = sqrt4 ((splat (1.0) - a) * splat (0.5));
+    const Double4 y = select (far, w, a);
+    const Double4 z = y * y;
+    const Double4 p = y * (z * arcsinePolynomial (z) + splat (1.0));
+    const Double4 r = select (far, splat (kHalfPi) - splat (2.0) * p, p);
+    return __builtin_convertvector (withSign (r, sign), Float4);
+}
+
+inline Float4 hyperbolicTangent4 (Float4 x) noexcept
+{
+    Bits4 sign;
+    Double4 a = withoutSign (__builtin_convertvector (x, Double4), sign);
+    a = select (splat (20.0) < a, splat (20.0), a);
+    const Double4 u = a + a;
+
+    const Double4 series = u * expm1Polynomial (u);
+
+    const Double4 t = u * splat (kLog2E);
+    const Double4 rounded = t + splat (kRoundMagic);
+    const Double4 k = rounded - splat (kRoundMagic);
+    const Bits4 magicBits = (Bits4) splat (kRoundMagic);
+    const Double4 scale = (Double4) (((Bits4) rounded - magicBits + 1023u) << 52);
+    const Double4 grown = exp2Polynomial (t - k) * scale - splat (1.0);
+
+    const Double4 e = select (u <= splat (0.5), series, grown);
+    const Double4 r = e / (e + splat (2.0));
+    return __builtin_convertvector (withSign (r, sign), Float4);
+}
+
+struct Triangle
+{
+    static Float4 apply (Float4 s) noexcept
+    {
+        const Float4 low = { -1.0f, -1.0f, -1.0f, -1.0f };
+        const Float4 high = { 1.0f, 1.0f, 1.0f, 1.0f };
+        // s < -1 ? -1 : (1 < s ? 1 : s), as std::clamp; NaN passes.
+        const Float4 upper = (Float4) (((high < s) & (FloatBits) high) | (~(high < s) & (FloatBits) s));
+        const Float4 clamped = (Float4) (((s < low) & (FloatBits) low) | (~(s < low) & (FloatBits) upper));
+        return arcsine4 (clamped) * Float4 { 0.63661975f, 0.63661975f, 0.63661975f, 0.63661975f };
+    }
+};
+
+struct SoftSquare
+{
+    static Float4 apply (Float4 s) noexcept
+    {
+        return hyperbolicTangent4 (s * Float4 { 2.5f, 2.5f, 2.5f, 2.5f });
+    }
+};
 
 struct SineOfPhase
 {
@@ -135,4 +222,14 @@ void sines (const float* x, float* out, int count) noexcept
 void exp2s (const float* x, float* out, int count) noexcept
 {
     run<Exp2> (x, out, count);
+}
+
+void triangles (const float* sines, float* out, int count) noexcept
+{
+    run<Triangle> (sines, out, count);
+}
+
+void softSquares (const float* sines, float* out, int count) noexcept
+{
+    run<SoftSquare> (sines, out, count);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -117,6 +118,32 @@ TEST (FastMath, Exp2IsWithinOneUlpOverPitchAndTuningExponents)
     }
 }
 
+TEST (FastMath, ArcsineAndTanhAreWithinOneUlpOverTheWaveformInputs)
+{
+    // The triangle takes asin of a sine value in -1..1, the soft square tanh of 2.5 × that.
+    struct Range
+    {
+        float from, to;
+    };
+
+    for (const Range range : { Range { 0.0f, 1.0f }, Range { -0.0f, -1.0f } })
+    {
+        const auto s = sweep (range.from, range.to, 211, fm::math::arcsine,
+                              [] (long double x) { return asinl (x); });
+        EXPECT_LE (s.worst, 1) << "asin, worst input " << s.worstInput;
+        EXPECT_LT ((double) s.notCorrectlyRounded, 1e-4 * (double) s.checked);
+    }
+
+    for (const Range range :
+         { Range { 0.0f, 2.5f }, Range { -0.0f, -2.5f }, Range { 2.5f, 30.0f } })
+    {
+        const auto s = sweep (range.from, range.to, 211, fm::math::hyperbolicTangent,
+                              [] (long double x) { return tanhl (x); });
+        EXPECT_LE (s.worst, 1) << "tanh, worst input " << s.worstInput;
+        EXPECT_LT ((double) s.notCorrectlyRounded, 1e-4 * (double) s.checked);
+    }
+}
+
 TEST (FastMath, EdgeValues)
 {
     const float inf = std::numeric_limits<float>::infinity();
@@ -193,6 +220,10 @@ TEST (FastMath, BlockKernelsEqualTheScalarFormsLaneByLane)
           [] (float p) { return fm::math::sine (6.2831855f * p); } },
         { "sines", -10.0f, 10.0f, &fm::math::Kernels::sines, fm::math::sine },
         { "exp2s", -40.0f, 40.0f, &fm::math::Kernels::exp2s, fm::math::exp2 },
+        { "triangles", -1.5f, 1.5f, &fm::math::Kernels::triangles,
+          [] (float s) { return fm::math::arcsine (std::clamp (s, -1.0f, 1.0f)) * 0.63661975f; } },
+        { "softSquares", -12.0f, 12.0f, &fm::math::Kernels::softSquares,
+          [] (float s) { return fm::math::hyperbolicTangent (2.5f * s); } },
     };
 
     for (const auto* kernels : availableKernels())

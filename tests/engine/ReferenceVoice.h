@@ -3,8 +3,8 @@
 // A straightforward evaluation of the FM voice, one sample at a time, kept as the yardstick
 // for the engine's optimised paths (the tests require bit-identical samples, the benchmark
 // runs it beside them). Every formula is written out in its plain order: the envelope
-// coefficient is evaluated with expf on every sample, the sine and exp2 (the engine's own
-// scalar functions, engine/FastMath.h) are evaluated for every waveform value, fine tune
+// coefficient is evaluated with expf on every sample, the sine, exp2, asin and tanh (the
+// engine's own scalar functions, engine/FastMath.h) for every waveform value, fine tune
 // and pitch factor, each phase increment is divided afresh, and nothing is cached or skipped.
 // It works on the public state of an fm::Voice, so a voice can be started with the engine's
 // prepare/noteOn and then advanced by either evaluation.
@@ -32,9 +32,9 @@ inline float shapeWave (int code, float p)
     switch (code)
     {
         case 1:
-            return std::asin (std::clamp (s, -1.0f, 1.0f)) * 0.63661975f;
+            return fm::math::arcsine (std::clamp (s, -1.0f, 1.0f)) * 0.63661975f;
         case 2:
-            return std::tanh (2.5f * s);
+            return fm::math::hyperbolicTangent (2.5f * s);
         case 3:
             return 2.0f * p - 1.0f;
         default:
