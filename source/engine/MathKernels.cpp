@@ -40,6 +40,9 @@ std::atomic<const Kernels*>& active() noexcept
     static std::atomic<const Kernels*> chosen { bestKernels() };
     return chosen;
 }
+// Chooses the kernels while the library loads, so the audio thread never runs the
+// one-time initialisation.
+[[maybe_unused]] const bool chosenAtLoad = (active(), avx2Kernels(), true);
 } // namespace
 
 const Kernels& kernels() noexcept

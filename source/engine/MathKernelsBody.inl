@@ -6,7 +6,9 @@
 
 // The helpers taking and returning 32-byte vectors are internal to one file and inlined, so
 // the baseline build's note that their calling convention differs from AVX code's is moot.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 typedef float Float4 __attribute__ ((vector_size (16)));
 typedef double Double4 __attribute__ ((vector_size (32)));

@@ -1,10 +1,11 @@
-// Checks fm::math::sine and fm::math::exp2 on every float of the engine's domain against
-// long double sinl / exp2l, and the block kernels of every build this processor can run
-// against the scalar forms. Prints the worst error in units in the last place and the share
-// of results that are not the correctly rounded float; exits with 1 if any result is more
-// than one unit off or a kernel differs from the scalar form.
+// Checks fm::math::sine, exp2, arcsine and hyperbolicTangent on every float of the engine's
+// domain against long double sinl / exp2l / asinl / tanhl, and the block kernels of every
+// build this processor can run against the scalar forms. Prints the worst error in units in the
+// last place and the share of results that are not the correctly rounded float; exits with 1 if any
+// result is more than one unit off or a kernel differs from the scalar form.
 //
-//   velmora-mathcheck            sine on [-8, 8], exp2 on [-150, 128]
+//   velmora-mathcheck            sine on [-8, 8], exp2 on [-150, 128], asin on [-1, 1],
+//                                tanh on [-30, 30]
 //   velmora-mathcheck --quick    every 16th float only
 
 #include "engine/FastMath.h"
@@ -135,7 +136,47 @@ int main (int argc, char** argv)
     check (e, 0u, bitsOf (128.0f), step, fm::math::exp2, exp2, exps);
     check (e, 0x80000000u, bitsOf (-150.0f), step, fm::math::exp2, exp2, exps);
 
+    // The waveform kernels work on sine values: the triangle kernel is asin × 0.63661975f
+    // and the soft square tanh (2.5 × s); they are checked against those compositions.
+    std::vector<Block> none;
+    const auto asinTruth = [] (long double x) { return asinl (x); };
+    const auto tanhTruth = [] (long double x) { return tanhl (x); };
+
+    Result a;
+    check (a, 0u, bitsOf (1.0f), step, fm::math::arcsine, asinTruth, none);
+    check (a, 0x80000000u, bitsOf (-1.0f), step, fm::math::arcsine, asinTruth, none);
+
+    Result t;
+    check (t, 0u, bitsOf (30.0f), step, fm::math::hyperbolicTangent, tanhTruth, none);
+    check (t, 0x80000000u, bitsOf (-30.0f), step, fm::math::hyperbolicTangent, tanhTruth, none);
+
+    std::vector<Block> triangles { fm::math::baselineKernels().triangles };
+    std::vector<Block> squares { fm::math::baselineKernels().softSquares };
+
+    if (const auto* avx2 = fm::math::avx2Kernels())
+    {
+        triangles.push_back (avx2->triangles);
+        squares.push_back (avx2->softSquares);
+    }
+
+    const auto triangle = [] (float v)
+    { return fm::math::arcsine (v < -1.0f ? -1.0f : (1.0f < v ? 1.0f : v)) * 0.63661975f; };
+    const auto square = [] (float v) { return fm::math::hyperbolicTangent (2.5f * v); };
+    const auto same = [] (long double) { return 0.0L; };
+    Result triangleKernels, squareKernels;
+    check (triangleKernels, 0u, bitsOf (1.0f), step * 4, triangle, same, triangles);
+    check (triangleKernels, 0x80000000u, bitsOf (-1.0f), step * 4, triangle, same, triangles);
+    check (squareKernels, 0u, bitsOf (12.0f), step * 4, square, same, squares);
+    check (squareKernels, 0x80000000u, bitsOf (-12.0f), step * 4, square, same, squares);
+
     const bool sineOk = report ("sine", s);
     const bool exp2Ok = report ("exp2", e);
-    return sineOk && exp2Ok ? 0 : 1;
+    const bool asinOk = report ("asin", a);
+    const bool tanhOk = report ("tanh", t);
+    std::printf ("waveform kernels: triangle mismatches %llu, soft square mismatches %llu\n",
+                 (unsigned long long) triangleKernels.kernelMismatches,
+                 (unsigned long long) squareKernels.kernelMismatches);
+    const bool shapesOk =
+        triangleKernels.kernelMismatches == 0 && squareKernels.kernelMismatches == 0;
+    return sineOk && exp2Ok && asinOk && tanhOk && shapesOk ? 0 : 1;
 }
