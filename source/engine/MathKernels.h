@@ -20,6 +20,11 @@ struct Kernels
     void (*triangles) (const float* sines, float* out, int count) noexcept;
     // out[i] = hyperbolicTangent (2.5f × sines[i]): the soft square waveform.
     void (*softSquares) (const float* sines, float* out, int count) noexcept;
+    // For each i < count and operator j < 4: phases[j] += double (baseFrequency[i] × ratio[j])
+    // / sampleRate, replaced by its fraction when not below 1; phaseRows[j × rowStride + i]
+    // receives float (phases[j]).
+    void (*advancePhases) (double* phases, const float* baseFrequency, const float* ratio,
+                           double sampleRate, float* phaseRows, int rowStride, int count) noexcept;
     const char* name;
 };
 

@@ -3,7 +3,7 @@
 #include "engine/FastMathConstants.h"
 #include "engine/MathKernels.h"
 
-#include <emmintrin.h>
+#include <smmintrin.h>
 
 namespace fm::math::baseline
 {
@@ -13,5 +13,6 @@ namespace
 } // namespace
 
 extern const Kernels kKernels;
-const Kernels kKernels { sineOfPhases, sines, exp2s, triangles, softSquares, "x86-64-v2" };
+const Kernels kKernels { sineOfPhases, sines,         exp2s,      triangles,
+                         softSquares,  advancePhases, "x86-64-v2" };
 } // namespace fm::math::baseline

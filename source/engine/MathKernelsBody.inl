@@ -93,6 +93,24 @@ inline Double4 sqrt4 (Double4 v) noexcept
 #endif
 }
 
+// floor of every lane.
+inline Double4 floor4 (Double4 v) noexcept
+{
+#if defined(__AVX__)
+    return (Double4) _mm256_floor_pd ((__m256d) v);
+#else
+    __m128d low, high;
+    __builtin_memcpy (&low, &v, sizeof low);
+    __builtin_memcpy (&high, reinterpret_cast<const char*> (&v) + sizeof low, sizeof high);
+    low = _mm_floor_pd (low);
+    high = _mm_floor_pd (high);
+    Double4 r;
+    __builtin_memcpy (&r, &low, sizeof low);
+    __builtin_memcpy (reinterpret_cast<char*> (&r) + sizeof low, &high, sizeof high);
+    return r;
+#endif
+}
+
 inline Double4 withoutSign (Double4 v, Bits4& sign) noexcept
 {
     const Bits4 signBit = (Bits4) splat (-0.0);
@@ -234,4 +252,34 @@ void triangles (const float* sines, float* out, int count) noexcept
 void softSquares (const float* sines, float* out, int count) noexcept
 {
     run<SoftSquare> (sines, out, count);
+}
+
+// The four operator phase accumulators side by side, one lane each.
+void advancePhases (double* phases, const float* baseFrequency, const float* ratio,
+                    double sampleRate, float* phaseRows, int rowStride, int count) noexcept
+{
+    Double4 phase;
+    __builtin_memcpy (&phase, phases, sizeof phase);
+    const Float4 ratios = load (ratio);
+    const Double4 rate = splat (sampleRate);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const float base = baseFrequency[i];
+        const Float4 frequency = Float4 { base, base, base, base } * ratios;
+        phase = phase + __builtin_convertvector (frequency, Double4) / rate;
+        const Int4 wraps = phase >= splat (1.0);
+
+        // Rare, so a branch keeps the wrap off the chain from one sample's phase to the next.
+        if ((wraps[0] | wraps[1] | wraps[2] | wraps[3]) != 0)
+            phase = select (wraps, phase - floor4 (phase), phase);
+
+        const Float4 narrow = __builtin_convertvector (phase, Float4);
+        phaseRows[i] = narrow[0];
+        phaseRows[rowStride + i] = narrow[1];
+        phaseRows[2 * rowStride + i] = narrow[2];
+        phaseRows[3 * rowStride + i] = narrow[3];
+    }
+
+    __builtin_memcpy (phases, &phase, sizeof phase);
 }

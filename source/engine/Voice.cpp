@@ -217,76 +217,8 @@ int Voice::renderBlock (float* out, int numSamples) noexcept
 void Voice::advancePhases (const float* baseFrequency, const float* ratio,
                            float (*phaseF)[kChunkSize], int numSamples) noexcept
 {
-#if defined(__SSE4_1__)
-    // All four operators of a sample at once: the products in one register, the phases of
-    // operators 1-2 and 3-4 in two. Each lane does the IEEE operations of the scalar form below.
-    // Every four samples the float phases are transposed into the per-operator rows.
-    const __m128 ratios = _mm_loadu_ps (ratio);
-    const __m128d rate = _mm_set1_pd (sampleRate);
-    const __m128d one = _mm_set1_pd (1.0);
-    __m128d low = _mm_loadu_pd (&opPhases[0]);
-    __m128d high = _mm_loadu_pd (&opPhases[2]);
-
-    const auto step = [&] (int i) noexcept
-    {
-        const __m128 f = _mm_mul_ps (_mm_set1_ps (baseFrequency[i]), ratios);
-        low = _mm_add_pd (low, _mm_div_pd (_mm_cvtps_pd (f), rate));
-        high = _mm_add_pd (high, _mm_div_pd (_mm_cvtps_pd (_mm_movehl_ps (f, f)), rate));
-
-        const __m128d lowWraps = _mm_cmpge_pd (low, one);
-        const __m128d highWraps = _mm_cmpge_pd (high, one);
-
-        if ((_mm_movemask_pd (lowWraps) | _mm_movemask_pd (highWraps)) != 0)
-        {
-            low = _mm_blendv_pd (low, _mm_sub_pd (low, _mm_floor_pd (low)), lowWraps);
-            high = _mm_blendv_pd (high, _mm_sub_pd (high, _mm_floor_pd (high)), highWraps);
-        }
-
-        return _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high));
-    };
-
-    int i = 0;
-
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        __m128 a = step (i), b = step (i + 1), c = step (i + 2), d = step (i + 3);
-        _MM_TRANSPOSE4_PS (a, b, c, d);
-        _mm_storeu_ps (&phaseF[0][i], a);
-        _mm_storeu_ps (&phaseF[1][i], b);
-        _mm_storeu_ps (&phaseF[2][i], c);
-        _mm_storeu_ps (&phaseF[3][i], d);
-    }
-
-    for (; i < numSamples; ++i)
-    {
-        alignas (16) float phases[4];
-        _mm_store_ps (phases, step (i));
-
-        for (int j = 0; j < kNumOperators; ++j)
-            phaseF[j][i] = phases[j];
-    }
-
-    _mm_storeu_pd (&opPhases[0], low);
-    _mm_storeu_pd (&opPhases[2], high);
-#else
-    double phase[kNumOperators] = { opPhases[0], opPhases[1], opPhases[2], opPhases[3] };
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        for (int j = 0; j < kNumOperators; ++j)
-        {
-            phase[j] += (double) (baseFrequency[i] * ratio[j]) / sampleRate;
-
-            if (phase[j] >= 1.0)
-                phase[j] -= std::floor (phase[j]);
-
-            phaseF[j][i] = (float) phase[j];
-        }
-    }
-
-    for (size_t j = 0; j < kNumOperators; ++j)
-        opPhases[j] = phase[j];
-#endif
+    math::kernels().advancePhases (opPhases.data(), baseFrequency, ratio, sampleRate, phaseF[0],
+                                   kChunkSize, numSamples);
 }
 
 // One run of at most kChunkSize samples, evaluated stage by stage over the whole run instead
