@@ -7,6 +7,7 @@
 // second, so the envelopes spend their time in attack and decay, where they step every sample;
 // with restart:0 it is held and sits in its sustain.
 
+#include "engine/MathKernels.h"
 #include "engine/ReferenceVoice.h"
 #include "engine/Voice.h"
 
@@ -158,6 +159,16 @@ void SixteenVoicesOneSecond (benchmark::State& state)
     state.counters["core_percent"] = 100.0 * elapsed.count() / (double) state.iterations();
 }
 
+// The same with the baseline (x86-64-v2) build of the kernels instead of the one chosen at
+// run time.
+void SixteenVoicesBaselineKernels (benchmark::State& state)
+{
+    const auto& chosen = fm::math::kernels();
+    fm::math::useKernels (fm::math::baselineKernels());
+    SixteenVoicesOneSecond<false> (state);
+    fm::math::useKernels (chosen);
+}
+
 void waveArgs (benchmark::internal::Benchmark* b)
 {
     b->ArgNames ({ "wave", "restart" });
@@ -188,6 +199,10 @@ BENCHMARK (Render)->Apply (waveBenchmark);
 BENCHMARK (RenderBlock)->Apply (waveBenchmark);
 BENCHMARK (SixteenVoicesOneSecond<false>)
     ->Name ("SixteenVoicesOneSecond/renderBlock")
+    ->Unit (benchmark::kMillisecond)
+    ->ComputeStatistics ("min", fastest);
+BENCHMARK (SixteenVoicesBaselineKernels)
+    ->Name ("SixteenVoicesOneSecond/renderBlock/x86-64-v2-kernels")
     ->Unit (benchmark::kMillisecond)
     ->ComputeStatistics ("min", fastest);
 BENCHMARK (SixteenVoicesOneSecond<true>)

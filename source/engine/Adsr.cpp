@@ -77,6 +77,21 @@ Adsr::Lane Adsr::laneFor (Adsr& e, float* values) noexcept
     return lane;
 }
 
+// With every lane in Sustain (held, finite) or Idle, each step is level + (level - level) × 0,
+// the level itself, until the end of the run: the values are filled without stepping.
+template <int count>
+bool Adsr::fillUntimed (const Lane* lanes, int start, int numSamples) noexcept
+{
+    for (int e = 0; e < count; ++e)
+        if (lanes[e].timed)
+            return false;
+
+    for (int e = 0; e < count; ++e)
+        std::fill (lanes[e].values + start, lanes[e].values + numSamples, lanes[e].level);
+
+    return true;
+}
+
 #if defined(__SSE2__)
 namespace
 {
@@ -106,6 +121,9 @@ int Adsr::stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept
     for (int e = 0; e < count; ++e)
         if (lanes[e].throughNext)
             return start;
+
+    if (fillUntimed<count> (lanes, start, numSamples))
+        return numSamples;
 
     static_assert (count >= 1 && count <= 8, "two registers of four lanes at most");
     constexpr int vectors = (count + 3) / 4;
@@ -189,6 +207,9 @@ int Adsr::stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept
     for (int e = 0; e < count; ++e)
         if (lanes[e].throughNext)
             return start;
+
+    if (fillUntimed<count> (lanes, start, numSamples))
+        return numSamples;
 
     float level[count], target[count], factor[count], centre[count], lower[count], upper[count];
     float* values[count];

@@ -93,6 +93,9 @@ private:
     static Lane laneFor (Adsr& envelope, float* values) noexcept;
 
     template <int count>
+    static bool fillUntimed (const Lane* lanes, int start, int numSamples) noexcept;
+
+    template <int count>
     static int stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept;
 
     template <int count>

@@ -1,38 +1,26 @@
 #include "engine/Algorithms.h"
 
+#include "engine/MathKernels.h"
+
 namespace fm
 {
 
 void shapeWaveBlock (int code, const float* phases, float* values, int numSamples) noexcept
 {
-    switch (code)
+    if (code == kSaw)
     {
-        case kSaw:
-            for (int i = 0; i < numSamples; ++i)
-                values[i] = 2.0f * phases[i] - 1.0f;
-            break;
-
-        case kTriangle:
-            for (int i = 0; i < numSamples; ++i)
-                values[i] = std::sin (kTwoPi * phases[i]);
-
-            for (int i = 0; i < numSamples; ++i)
-                values[i] = std::asin (std::clamp (values[i], -1.0f, 1.0f)) * 0.63661975f;
-            break;
-
-        case kSquare:
-            for (int i = 0; i < numSamples; ++i)
-                values[i] = std::sin (kTwoPi * phases[i]);
-
-            for (int i = 0; i < numSamples; ++i)
-                values[i] = std::tanh (2.5f * values[i]);
-            break;
-
-        default:
-            for (int i = 0; i < numSamples; ++i)
-                values[i] = std::sin (kTwoPi * phases[i]);
-            break;
+        for (int i = 0; i < numSamples; ++i)
+            values[i] = 2.0f * phases[i] - 1.0f;
+        return;
     }
+
+    const auto& kernels = math::kernels();
+    kernels.sineOfPhases (phases, values, numSamples);
+
+    if (code == kTriangle)
+        kernels.triangles (values, values, numSamples);
+    else if (code == kSquare)
+        kernels.softSquares (values, values, numSamples);
 }
 
 } // namespace fm

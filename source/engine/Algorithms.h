@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FastMath.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -66,13 +68,13 @@ inline float shapeWave (int code, float phase) noexcept
     if (code == kSaw)
         return 2.0f * phase - 1.0f;
 
-    const float s = std::sin (kTwoPi * phase);
+    const float s = math::sine (kTwoPi * phase);
 
     if (code == kTriangle)
-        return std::asin (std::clamp (s, -1.0f, 1.0f)) * 0.63661975f;
+        return math::arcsine (std::clamp (s, -1.0f, 1.0f)) * 0.63661975f;
 
     if (code == kSquare)
-        return std::tanh (2.5f * s);
+        return math::hyperbolicTangent (2.5f * s);
 
     return s;
 }

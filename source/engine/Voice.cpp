@@ -1,5 +1,8 @@
 #include "engine/Voice.h"
 
+#include "engine/FastMath.h"
+#include "engine/MathKernels.h"
+
 #include <cstring>
 
 #if defined(__SSE4_1__)
@@ -91,16 +94,6 @@ void fractions (const float* phase, float* out, int numSamples) noexcept
         out[i] = phase[i] - std::floor (phase[i]);
 }
 
-// An operator's output reaches the voice only through products with its level, summed onto
-// sums that start from +0. With an idle envelope (env 0) or a level of 0, and a finite
-// envelope value and phase (so a finite waveform value), every such product is a zero, and
-// adding a zero of either sign to those sums changes nothing. The output can then be taken as
-// 0 without evaluating the waveform.
-bool inaudible (bool envelopeIdle, float level, float env, float position) noexcept
-{
-    return (envelopeIdle || level == 0.0f) && std::isfinite (env) && std::isfinite (position);
-}
-
 bool allFinite (const float* values, int numSamples) noexcept
 {
     bool finite = true;
@@ -130,7 +123,7 @@ void Voice::prepare (double newSampleRate) noexcept
 
 void Voice::noteOn (int midiNote, float newVelocity) noexcept
 {
-    noteFrequency = 440.0f * std::exp2 ((float) (midiNote - 69) / 12.0f);
+    noteFrequency = 440.0f * math::exp2 ((float) (midiNote - 69) / 12.0f);
     velocity = std::clamp (newVelocity, 0.0f, 1.0f);
 
     for (auto& envelope : opEnvelopes)
@@ -192,128 +185,19 @@ float Voice::fineFactor (int op) noexcept
 
     if (key != fineKey[(size_t) op])
     {
-        fineValue[(size_t) op] = std::exp2 (fine / 1200.0f);
+        fineValue[(size_t) op] = math::exp2 (fine / 1200.0f);
         fineKey[(size_t) op] = key;
     }
 
     return fineValue[(size_t) op];
 }
 
-inline float Voice::pitchFactor (float exponent) noexcept
-{
-    const auto key = bitsOf (exponent);
-
-    if (key != pitchKey)
-    {
-        pitchValue = std::exp2 (exponent);
-        pitchKey = key;
-    }
-
-    return pitchValue;
-}
-
-inline double Voice::phaseIncrement (int op, float frequency) noexcept
-{
-    const auto key = bitsOf (frequency);
-    const auto rateKey = bitsOf (sampleRate);
-    const auto k = (size_t) op;
-
-    if (key != incrementKey[k] || rateKey != incrementRateKey[k])
-    {
-        incrementValue[k] = (double) frequency / sampleRate;
-        incrementKey[k] = key;
-        incrementRateKey[k] = rateKey;
-    }
-
-    return incrementValue[k];
-}
-
-[[gnu::always_inline]] inline Voice::ControlValues
-Voice::advanceControl (float pitchEnvValue, double lfoStep, float vibratoDepth) noexcept
-{
-    bendSemis += (bendTargetSemis - bendSemis) * bendCoeff;
-    modDepth += (modDepthTarget - modDepth) * modCoeff;
-
-    lfoPhase += lfoStep;
-
-    if (lfoPhase >= 1.0)
-        lfoPhase -= 1.0;
-
-    const float lfoPosition = (float) lfoPhase;
-    const float lfoFraction = lfoPosition - std::floor (lfoPosition);
-    // With the wheel at exactly 0 the LFO value only meets products that hold the factor
-    // modDepth: vibrato = (depth × 0) × lfo and gain = 1 - ((0.5 × lfo) × lfoLevel) × 0. For any
-    // finite lfo they come out as the same value as with lfo = 0 (a zero, or NaN when a depth
-    // is not finite), so the waveform need not be evaluated.
-    const bool lfoRests = modDepth == 0.0f && std::isfinite (lfoFraction);
-    const float lfo = lfoRests ? 0.0f : shapeWave (params.lfoWave, lfoFraction);
-
-    const float vibrato = vibratoDepth * modDepth * lfo;
-    const float exponent = (pitchEnvValue * params.pitchDepth + bendSemis + vibrato) / 12.0f;
-
-    ControlValues values;
-    values.baseFrequency = noteFrequency * pitchFactor (exponent);
-    values.gain = 1.0f - 0.5f * lfo * params.lfoLevel * modDepth;
-    return values;
-}
-
 //==============================================================================
 float Voice::render() noexcept
 {
-    if (!active)
-        return 0.0f;
-
-    const VoiceParams& p = params;
-    const float pitchEnvValue = pitchEnvelope.next();
-    const auto control =
-        advanceControl (pitchEnvValue, lfoIncrement(), std::max (p.lfoPitch, 0.5f));
-
-    const auto& route = routingRow (p.algorithm);
-    float out[kNumOperators] = { 0.0f, 0.0f, 0.0f, 0.0f };
-    bool anySounding = false;
-
-    // Operator 4 first, operator 1 last; modulators always have the higher index.
-    for (int j = kNumOperators - 1; j >= 0; --j)
-    {
-        const auto op = (size_t) j;
-        auto& envelope = opEnvelopes[op];
-        const bool wasIdle = envelope.isIdle();
-        const float env = envelope.next();
-        anySounding = anySounding || !envelope.isIdle();
-
-        float modulation = 0.0f;
-
-        for (int k = j + 1; k < kNumOperators; ++k)
-            if (route[(size_t) k] == j)
-                modulation += out[k] * p.ops[(size_t) k].level * kTwoPi;
-
-        const float frequency = control.baseFrequency * (p.ops[op].coarse * fineFactor (j));
-        double phase = opPhases[op] + phaseIncrement (j, frequency);
-
-        if (phase >= 1.0)
-            phase -= std::floor (phase);
-
-        opPhases[op] = phase;
-
-        const float x = (float) phase + modulation / kTwoPi;
-        const float position = x - std::floor (x);
-
-        out[j] = inaudible (wasIdle, p.ops[op].level, env, position)
-                     ? 0.0f
-                     : env * shapeWave (p.ops[op].wave, position);
-    }
-
-    float carriers = 0.0f;
-
-    for (int k = 0; k < kNumOperators; ++k)
-        if (route[(size_t) k] < 0)
-            carriers += out[k] * p.ops[(size_t) k].level;
-
-    const float sample = control.gain * (velocity * 0.7f * carriers);
-
-    if (!anySounding && pitchEnvelope.isIdle())
-        active = false;
-
+    // One sample of the block path; an inactive voice leaves the 0 in place.
+    float sample = 0.0f;
+    renderBlock (&sample, 1);
     return sample;
 }
 
@@ -333,80 +217,12 @@ int Voice::renderBlock (float* out, int numSamples) noexcept
 void Voice::advancePhases (const float* baseFrequency, const float* ratio,
                            float (*phaseF)[kChunkSize], int numSamples) noexcept
 {
-#if defined(__SSE4_1__)
-    // All four operators of a sample at once: the products in one register, the phases of
-    // operators 1-2 and 3-4 in two. Each lane does the IEEE operations of the scalar form below.
-    // Every four samples the float phases are transposed into the per-operator rows.
-    const __m128 ratios = _mm_loadu_ps (ratio);
-    const __m128d rate = _mm_set1_pd (sampleRate);
-    const __m128d one = _mm_set1_pd (1.0);
-    __m128d low = _mm_loadu_pd (&opPhases[0]);
-    __m128d high = _mm_loadu_pd (&opPhases[2]);
-
-    const auto step = [&] (int i) noexcept
-    {
-        const __m128 f = _mm_mul_ps (_mm_set1_ps (baseFrequency[i]), ratios);
-        low = _mm_add_pd (low, _mm_div_pd (_mm_cvtps_pd (f), rate));
-        high = _mm_add_pd (high, _mm_div_pd (_mm_cvtps_pd (_mm_movehl_ps (f, f)), rate));
-
-        const __m128d lowWraps = _mm_cmpge_pd (low, one);
-        const __m128d highWraps = _mm_cmpge_pd (high, one);
-
-        if ((_mm_movemask_pd (lowWraps) | _mm_movemask_pd (highWraps)) != 0)
-        {
-            low = _mm_blendv_pd (low, _mm_sub_pd (low, _mm_floor_pd (low)), lowWraps);
-            high = _mm_blendv_pd (high, _mm_sub_pd (high, _mm_floor_pd (high)), highWraps);
-        }
-
-        return _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high));
-    };
-
-    int i = 0;
-
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        __m128 a = step (i), b = step (i + 1), c = step (i + 2), d = step (i + 3);
-        _MM_TRANSPOSE4_PS (a, b, c, d);
-        _mm_storeu_ps (&phaseF[0][i], a);
-        _mm_storeu_ps (&phaseF[1][i], b);
-        _mm_storeu_ps (&phaseF[2][i], c);
-        _mm_storeu_ps (&phaseF[3][i], d);
-    }
-
-    for (; i < numSamples; ++i)
-    {
-        alignas (16) float phases[4];
-        _mm_store_ps (phases, step (i));
-
-        for (int j = 0; j < kNumOperators; ++j)
-            phaseF[j][i] = phases[j];
-    }
-
-    _mm_storeu_pd (&opPhases[0], low);
-    _mm_storeu_pd (&opPhases[2], high);
-#else
-    double phase[kNumOperators] = { opPhases[0], opPhases[1], opPhases[2], opPhases[3] };
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        for (int j = 0; j < kNumOperators; ++j)
-        {
-            phase[j] += (double) (baseFrequency[i] * ratio[j]) / sampleRate;
-
-            if (phase[j] >= 1.0)
-                phase[j] -= std::floor (phase[j]);
-
-            phaseF[j][i] = (float) phase[j];
-        }
-    }
-
-    for (size_t j = 0; j < kNumOperators; ++j)
-        opPhases[j] = phase[j];
-#endif
+    math::kernels().advancePhases (opPhases.data(), baseFrequency, ratio, sampleRate, phaseF[0],
+                                   kChunkSize, numSamples);
 }
 
 // One run of at most kChunkSize samples, evaluated stage by stage over the whole run instead
-// of sample by sample. The arithmetic of every sample is the same as in render(); only the
+// of sample by sample. The arithmetic of every sample is the plain per-sample algorithm; only the
 // order in which independent values are computed differs:
 // - the five envelopes step side by side, so their serial one-pole chains overlap;
 // - the four phase accumulators, which do not depend on the modulation, run side by side;
@@ -418,7 +234,7 @@ int Voice::renderChunk (float* out, int numSamples) noexcept
 
     // The envelopes depend on nothing else in the voice. Running them first tells where the
     // voice falls silent; an Idle envelope stays Idle, so running all of them to the end of
-    // the run leaves them exactly as render() would.
+    // the run leaves them exactly as stepping sample by sample would.
     float env[kNumOperators][kChunkSize];
     float pitchEnv[kChunkSize];
     bool opIdleAtStart[kNumOperators];
@@ -457,7 +273,10 @@ int Voice::renderChunk (float* out, int numSamples) noexcept
     }
 
     // LFO values, vibrato, tremolo and pitch factor, each sample independent of the others.
-    // A resting wheel makes the LFO value irrelevant (see advanceControl).
+    // With the wheel at exactly 0 the LFO value only meets products that hold the factor
+    // modDepth: vibrato = (depth × 0) × lfo and gain = 1 - ((0.5 × lfo) × lfoLevel) × 0. For any
+    // finite lfo they come out as the same value as with lfo = 0 (a zero, or NaN when a depth
+    // is not finite), so the waveform need not be evaluated.
     const float vibratoDepth = std::max (p.lfoPitch, 0.5f);
     float lfo[kChunkSize];
 
@@ -477,24 +296,10 @@ int Voice::renderChunk (float* out, int numSamples) noexcept
     }
 
     float baseFrequency[kChunkSize];
-    auto key = pitchKey;
-    auto factor = pitchValue;
+    math::kernels().exp2s (exponent, baseFrequency, count);
 
     for (int i = 0; i < count; ++i)
-    {
-        const auto bits = bitsOf (exponent[i]);
-
-        if (bits != key)
-        {
-            factor = std::exp2 (exponent[i]);
-            key = bits;
-        }
-
-        baseFrequency[i] = noteFrequency * factor;
-    }
-
-    pitchKey = key;
-    pitchValue = factor;
+        baseFrequency[i] = noteFrequency * baseFrequency[i];
 
     // Phase increments, then the four accumulators side by side.
     float ratio[kNumOperators];
@@ -535,7 +340,11 @@ int Voice::renderChunk (float* out, int numSamples) noexcept
         else
             fractions (phaseF[j], position, count);
 
-        // See inaudible(): an envelope idle for the whole run or a level of 0.
+        // An operator's output reaches the voice only through products with its level, summed
+        // onto sums that start from +0. With an envelope idle for the whole run (env 0) or a
+        // level of 0, and finite envelope values and phases (so finite waveform values), every
+        // such product is a zero, and adding a zero of either sign to those sums changes
+        // nothing: the output is taken as 0 without evaluating the waveform.
         const float level = p.ops[(size_t) j].level;
 
         if ((opIdleAtStart[j] || level == 0.0f) && allFinite (position, count) &&

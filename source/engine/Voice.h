@@ -64,39 +64,19 @@ struct Voice
 private:
     static constexpr std::uint64_t kBitsOfOne = 0x3ff0000000000000u; // 1.0 as a double
 
-    struct ControlValues
-    {
-        float baseFrequency; // noteFrequency × pitch factor
-        float gain;          // tremolo gain
-    };
-
-    // Bend and wheel glides, LFO and pitch factor of one sample.
-    ControlValues advanceControl (float pitchEnvValue, double lfoIncrement,
-                                  float vibratoDepth) noexcept;
-
     int renderChunk (float* out, int numSamples) noexcept;
     void advancePhases (const float* baseFrequency, const float* ratio, float (*phaseF)[kChunkSize],
                         int numSamples) noexcept;
 
     double lfoIncrement() noexcept;
     float fineFactor (int op) noexcept;
-    float pitchFactor (float exponent) noexcept;
-    double phaseIncrement (int op, float frequency) noexcept;
 
     // Values whose inputs did not change since the last sample are reused. Each cache holds
     // the exact result of its expression for the inputs in its key (compared bit for bit), so
     // reusing it never changes a sample. The initial keys come with their exact results
-    // (exp2f (0) is 1, 0 / 1 is 0), so no cache needs a separate "empty" state.
+    // (exp2 (0) is 1, 0 / 1 is 0), so no cache needs a separate "empty" state.
     std::array<std::uint32_t, kNumOperators> fineKey {}; // bits of `fine`
     std::array<float, kNumOperators> fineValue { 1.0f, 1.0f, 1.0f, 1.0f };
-
-    std::uint32_t pitchKey = 0; // bits of the pitch exponent
-    float pitchValue = 1.0f;
-
-    std::array<std::uint32_t, kNumOperators> incrementKey {}; // bits of the frequency
-    std::array<std::uint64_t, kNumOperators> incrementRateKey { kBitsOfOne, kBitsOfOne, kBitsOfOne,
-                                                                kBitsOfOne };
-    std::array<double, kNumOperators> incrementValue {};
 
     std::uint32_t lfoKey = 0; // bits of `lfoRate`
     std::uint64_t lfoRateKey = kBitsOfOne;

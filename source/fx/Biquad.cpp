@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 void Biquad::updateCoefficients()
 {
@@ -55,4 +57,19 @@ void Biquad::process (float* samples, int numSamples)
         y1 = y;
         samples[i] = y;
     }
+}
+
+bool Biquad::passesSilenceUnchanged() const noexcept
+{
+    if (type == off)
+        return true;
+
+    const float state[] = { x1, x2, y1, y2 };
+    std::uint32_t bits[4];
+    std::memcpy (bits, state, sizeof bits);
+
+    // y = b0·0 + b1·0 + b2·0 - a1·0 - a2·0 starts from b0·(+0) = +0, and adding or
+    // subtracting zeros of either sign to +0 keeps +0.
+    return (bits[0] | bits[1] | bits[2] | bits[3]) == 0 && b0 >= 0.0f && std::isfinite (b0) &&
+           std::isfinite (b1) && std::isfinite (b2) && std::isfinite (a1) && std::isfinite (a2);
 }

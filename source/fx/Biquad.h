@@ -29,5 +29,9 @@ struct Biquad
     // Filters numSamples samples in place (does nothing when the type is off).
     void process (float* samples, int numSamples);
 
+    // True when +0 input would come out as +0 and leave the state as it is: the type is off,
+    // or the last inputs and outputs are all +0 and the coefficients finite with b0 >= 0.
+    bool passesSilenceUnchanged() const noexcept;
+
     static constexpr float kMaxCutoffFraction = 0.49f;
 };

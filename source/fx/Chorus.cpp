@@ -1,5 +1,8 @@
 #include "fx/Chorus.h"
 
+#include "engine/MathKernels.h"
+#include "fx/FractionalRead.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -59,11 +62,16 @@ void Chorus::process (float* left, float* right, int numFrames)
             if (lfoPhase >= 1.0)
                 lfoPhase -= 1.0;
             const float angle = float (lfoPhase) * 6.2831855f;
-            lfoL[n] = sinf (angle);
-            lfoR[n] = sinf (angle + 1.5707964f);
+            lfoL[n] = angle;
+            lfoR[n] = angle + 1.5707964f; // a quarter cycle ahead
             depths[n] = smoothDepth;
             mixes[n] = smoothMix;
         }
+
+        // The angles become the two LFOs, four at a time.
+        const auto& kernels = fm::math::kernels();
+        kernels.sines (lfoL, lfoL, count);
+        kernels.sines (lfoR, lfoR, count);
 
         float* const outL = left + start;
         float* const outR = right + start;

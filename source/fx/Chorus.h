@@ -1,8 +1,5 @@
 #pragma once
 
-#include "fx/FractionalRead.h"
-
-#include <math.h>
 #include <vector>
 
 namespace fx
@@ -31,48 +28,10 @@ struct Chorus
     void process (float* left, float* right, int numFrames);
 };
 
-// Defined here so that the bus inlines the whole frame. Every field is read once into a
-// local and written back once: the buffers hold floats, so otherwise each buffer write
-// would force the compiler to reload the float fields.
+// One frame is the run of one frame: the block path holds the only implementation.
 inline void Chorus::process (float& left, float& right)
 {
-    const float newRate = rate + (rateTarget - rate) * 0.001f;
-    const float newDepth = depth + (depthTarget - depth) * 0.001f;
-    const float newMix = mix + (mixTarget - mix) * 0.001f;
-    rate = newRate;
-    depth = newDepth;
-    mix = newMix;
-    double newPhase = phase + newRate / sampleRate;
-    if (newPhase >= 1.0)
-        newPhase -= 1.0;
-    phase = newPhase;
-
-    const float angle = float (newPhase) * 6.2831855f;
-    const float lfoL = sinf (angle);
-    const float lfoR = sinf (angle + 1.5707964f); // a quarter cycle ahead
-
-    // Up to 5 ms either side of a 10 ms centre.
-    const float swing = newDepth * 0.005f;
-    const float rateF = float (sampleRate);
-    const float delayL = (lfoL * swing + 0.01f) * rateF;
-    const float delayR = (lfoR * swing + 0.01f) * rateF;
-
-    const int write = writeIndex;
-    const int size = bufferSize;
-    float* const dataL = bufferL.data();
-    float* const dataR = bufferR.data();
-    const float wetL = readLinear (dataL, size, wrapPosition (float (write) - delayL, size));
-    const float wetR = readLinear (dataR, size, wrapPosition (float (write) - delayR, size));
-
-    // No feedback: the lines hold the dry input.
-    const float inL = left;
-    const float inR = right;
-    dataL[write] = inL;
-    dataR[write] = inR;
-    left = inL * (1.0f - newMix) + wetL * newMix;
-    right = inR * (1.0f - newMix) + wetR * newMix;
-
-    writeIndex = write + 1 == size ? 0 : write + 1;
+    process (&left, &right, 1);
 }
 
 } // namespace fx

@@ -30,35 +30,10 @@ struct Delay
     void process (float* left, float* right, int numFrames);
 };
 
-// Defined here so that the bus inlines the whole frame; fields are read into locals once
-// for the reason given at Chorus::process.
+// One frame is the run of one frame: the block path holds the only implementation.
 inline void Delay::process (float& left, float& right)
 {
-    const float time = timeSamples + (timeTarget - timeSamples) * 0.0005f;
-    timeSamples = time;
-
-    const int write = writeIndex;
-    const int size = bufferSize;
-    float* const dataL = bufferL.data();
-    float* const dataR = bufferR.data();
-    const float position = wrapPosition (float (write) - time, size);
-    const float wetL = readLinear (dataL, size, position);
-    const float wetR = readLinear (dataR, size, position);
-
-    const float newFeedback = feedback + (feedbackTarget - feedback) * 0.001f;
-    const float newMix = mix + (mixTarget - mix) * 0.001f;
-    feedback = newFeedback;
-    mix = newMix;
-
-    // Each channel feeds back into its own line only.
-    const float inL = left;
-    const float inR = right;
-    dataL[write] = inL + newFeedback * wetL;
-    dataR[write] = inR + newFeedback * wetR;
-    left = inL * (1.0f - newMix) + wetL * newMix;
-    right = inR * (1.0f - newMix) + wetR * newMix;
-
-    writeIndex = write + 1 == size ? 0 : write + 1;
+    process (&left, &right, 1);
 }
 
 } // namespace fx

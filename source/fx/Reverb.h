@@ -69,60 +69,17 @@ struct Reverb
     void process (float* left, float* right, int numFrames);
 };
 
-// The per-frame parts, defined here so that the bus inlines the whole frame. Each line
-// is read before it is written; fields are read into locals once, for the reason given
-// at Chorus::process.
+// One sample or frame is the run of one: the block paths hold the only implementation.
 inline float Reverb::Channel::process (float input)
 {
-    float outs[4];
-    for (std::size_t k = 0; k < 4; ++k)
-    {
-        Comb& comb = combs[k];
-        const int write = comb.writeIndex;
-        const int size = comb.bufferSize;
-        const float damp = comb.damp;
-        const float feedback = comb.feedback;
-        float* const data = comb.buffer.data();
-        int read = write - comb.delaySamples;
-        if (read < 0)
-            read += size;
-        const float out = data[read];
-        const float store = (1.0f - damp) * out + damp * comb.store;
-        comb.store = store;
-        data[write] = input + store * feedback;
-        comb.writeIndex = write + 1 == size ? 0 : write + 1;
-        outs[k] = out; // the raw delayed sample, not the filtered one
-    }
-
-    float signal = (outs[0] + outs[1] + outs[2] + outs[3]) * 0.25f;
-    for (std::size_t k = 0; k < 2; ++k)
-    {
-        Allpass& allpass = allpasses[k];
-        const int write = allpass.writeIndex;
-        const int size = allpass.bufferSize;
-        const float gain = allpass.gain;
-        float* const data = allpass.buffer.data();
-        int read = write - allpass.delaySamples;
-        if (read < 0)
-            read += size;
-        const float y = data[read] - gain * signal;
-        data[write] = signal + gain * y;
-        allpass.writeIndex = write + 1 == size ? 0 : write + 1;
-        signal = y;
-    }
-    return signal;
+    float output = 0.0f;
+    process (&input, &output, 1);
+    return output;
 }
 
 inline void Reverb::process (float& left, float& right)
 {
-    const float newMix = mix + (mixTarget - mix) * 0.001f;
-    mix = newMix;
-    const float inL = left;
-    const float inR = right;
-    const float wetL = leftChannel.process (inL);
-    const float wetR = rightChannel.process (inR);
-    left = inL * (1.0f - newMix) + wetL * newMix;
-    right = inR * (1.0f - newMix) + wetR * newMix;
+    process (&left, &right, 1);
 }
 
 } // namespace fx

@@ -7,6 +7,8 @@
 #include "processor/ParameterTable.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 FmSynthAudioProcessor::FmSynthAudioProcessor()
     : juce::AudioProcessor (
@@ -157,6 +159,31 @@ void FmSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 
 void FmSynthAudioProcessor::releaseResources() {}
 
+bool FmSynthAudioProcessor::isSilentBlock (const juce::AudioBuffer<float>& buffer) const
+{
+    for (const auto& f : outputFilters)
+        if (!f.passesSilenceUnchanged())
+            return false;
+
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        const float* data = buffer.getReadPointer (ch);
+        std::uint32_t any = 0;
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, data + i, sizeof bits);
+            any |= bits;
+        }
+
+        if (any != 0)
+            return false;
+    }
+
+    return true;
+}
+
 void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
@@ -221,7 +248,12 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             f.updateCoefficients();
     }
 
-    for (int ch = 0; ch < numChannels; ++ch)
+    // Silence skip: with the voices' output and the filters' state exactly +0, running the
+    // filters would leave the buffer and their state as they are, and so would the effects
+    // with their lines at +0 (only their glides and positions move): neither is run.
+    const bool silent = skipSilentBlocks && isSilentBlock (buffer);
+
+    for (int ch = 0; ch < numChannels && !silent; ++ch)
         outputFilters[ch == 0 ? 0 : 1].process (buffer.getWritePointer (ch), n);
 
     fx::FxParams plainFx;
@@ -239,16 +271,27 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     // Channel 1 takes the right output; a mono buffer feeds its left samples to
     // both inputs and keeps the left result. Further channels bypass the effects.
-    if (n > 0 && numChannels > 0)
+    const bool skipEffects = silent && fxBus.isSilent();
+
+    if (n > 0 && numChannels > 0 && skipEffects)
+    {
+        fxBus.skipSilence (n);
+        ++silentBlocksSkipped;
+    }
+    else if (n > 0 && numChannels > 0)
         fxBus.process (buffer.getWritePointer (0),
                        numChannels > 1 ? buffer.getWritePointer (1) : nullptr, n);
 
     const float master = blockParams.master->load();
 
-    for (int ch = 0; ch < numChannels; ++ch)
+    // A skipped block is still all +0, and +0 × a finite, non-negative gain stays +0 (and
+    // finite): neither the gain nor the guard below has anything to do.
+    const bool stillSilent = skipEffects && master >= 0.0f && std::isfinite (master);
+
+    for (int ch = 0; ch < numChannels && !stillSilent; ++ch)
         juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch), master, n);
 
-    for (int ch = 0; ch < numChannels; ++ch)
+    for (int ch = 0; ch < numChannels && !stillSilent; ++ch)
     {
         const float* data = buffer.getReadPointer (ch);
 

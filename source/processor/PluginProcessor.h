@@ -158,6 +158,10 @@ public:
     // Blocks silenced by the non-finite guard since construction. Written only on
     // the audio thread; tests read it when no block is being rendered.
     int nonFiniteBlocks = 0;
+    // Blocks in which the filters and effects were skipped because everything was silent;
+    // tests clear skipSilentBlocks to compare against a processor that always runs them.
+    int silentBlocksSkipped = 0;
+    bool skipSilentBlocks = true;
 
     std::vector<UserPreset> userPresets;
     std::vector<float> presetSnapshot;
@@ -185,6 +189,9 @@ private:
     int oversamplingBlock = 0;
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
     juce::AudioBuffer<float> silentInput;
+
+    // Whether the synthesised block and both filters' states are all +0 (see processBlock).
+    bool isSilentBlock (const juce::AudioBuffer<float>& buffer) const;
 
     // Raw values the audio block reads, looked up once at construction.
     struct BlockParams

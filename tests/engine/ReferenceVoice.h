@@ -3,13 +3,15 @@
 // A straightforward evaluation of the FM voice, one sample at a time, kept as the yardstick
 // for the engine's optimised paths (the tests require bit-identical samples, the benchmark
 // runs it beside them). Every formula is written out in its plain order: the envelope
-// coefficient is evaluated with expf on every sample, exp2f is evaluated for every fine tune
+// coefficient is evaluated with expf on every sample, the sine, exp2, asin and tanh (the
+// engine's own scalar functions, engine/FastMath.h) for every waveform value, fine tune
 // and pitch factor, each phase increment is divided afresh, and nothing is cached or skipped.
 // It works on the public state of an fm::Voice, so a voice can be started with the engine's
 // prepare/noteOn and then advanced by either evaluation.
 
 #include "engine/Adsr.h"
 #include "engine/Algorithms.h"
+#include "engine/FastMath.h"
 #include "engine/Voice.h"
 
 #include <algorithm>
@@ -25,14 +27,14 @@ constexpr float kTwoPi = 6.2831855f;
 
 inline float shapeWave (int code, float p)
 {
-    const float s = std::sin (kTwoPi * p);
+    const float s = fm::math::sine (kTwoPi * p);
 
     switch (code)
     {
         case 1:
-            return std::asin (std::clamp (s, -1.0f, 1.0f)) * 0.63661975f;
+            return fm::math::arcsine (std::clamp (s, -1.0f, 1.0f)) * 0.63661975f;
         case 2:
-            return std::tanh (2.5f * s);
+            return fm::math::hyperbolicTangent (2.5f * s);
         case 3:
             return 2.0f * p - 1.0f;
         default:
@@ -142,7 +144,7 @@ inline float render (fm::Voice& v)
     const float vib = std::max (P.lfoPitch, 0.5f) * v.modDepth * lfo;
 
     const float pe = envelopeNext (v.pitchEnvelope);
-    const float pitchFactor = std::exp2 ((pe * P.pitchDepth + v.bendSemis + vib) / 12.0f);
+    const float pitchFactor = fm::math::exp2 ((pe * P.pitchDepth + v.bendSemis + vib) / 12.0f);
 
     const int a = std::clamp (P.algorithm, 0, 9);
     const auto& route = fm::kAlgorithms[(size_t) a];
@@ -162,7 +164,8 @@ inline float render (fm::Voice& v)
                 m += out[k] * P.ops[(size_t) k].level * kTwoPi;
 
         const auto& op = P.ops[(size_t) j];
-        const float f = v.noteFrequency * pitchFactor * (op.coarse * std::exp2 (op.fine / 1200.0f));
+        const float f =
+            v.noteFrequency * pitchFactor * (op.coarse * fm::math::exp2 (op.fine / 1200.0f));
 
         double& phase = v.opPhases[(size_t) j];
         phase += f / v.sampleRate;

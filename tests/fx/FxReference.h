@@ -4,6 +4,7 @@
 // algorithm and nothing cached or reordered. The tests hold the real bus to it sample by
 // sample, so any speed-up in source/fx must leave every output bit unchanged.
 
+#include "engine/FastMath.h"
 #include "fx/FxParams.h"
 
 #include <algorithm>
@@ -55,8 +56,8 @@ struct Chorus
         if (phase >= 1.0)
             phase = phase - 1.0;
         const float angle = float (phase) * 6.2831855f;
-        const float lfoL = sinf (angle);
-        const float lfoR = sinf (angle + 1.5707964f);
+        const float lfoL = fm::math::sine (angle);
+        const float lfoR = fm::math::sine (angle + 1.5707964f);
         const float d = depth * 0.005f;
         const float delayL = (lfoL * d + 0.01f) * float (sampleRate);
         const float delayR = (lfoR * d + 0.01f) * float (sampleRate);

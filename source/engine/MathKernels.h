@@ -1,0 +1,44 @@
+#pragma once
+
+namespace fm::math
+{
+
+// Block forms of the functions of FastMath.h: each output is bit for bit the scalar function of
+// its input. Two builds of the same code exist, one for the x86-64-v2 baseline and one for
+// AVX2 with FMA (chosen at run time when the processor has both); they evaluate the same IEEE
+// operations in the same order (no fused multiply-add), so they agree with each other and
+// with the scalar form on every input.
+struct Kernels
+{
+    // out[i] = sine (6.2831855f × phases[i]), the product taken in float.
+    void (*sineOfPhases) (const float* phases, float* out, int count) noexcept;
+    // out[i] = sine (x[i]).
+    void (*sines) (const float* x, float* out, int count) noexcept;
+    // out[i] = exp2 (x[i]).
+    void (*exp2s) (const float* x, float* out, int count) noexcept;
+    // out[i] = arcsine (sines[i] clamped to -1..1) × 0.63661975f: the triangle waveform.
+    void (*triangles) (const float* sines, float* out, int count) noexcept;
+    // out[i] = hyperbolicTangent (2.5f × sines[i]): the soft square waveform.
+    void (*softSquares) (const float* sines, float* out, int count) noexcept;
+    // For each i < count and operator j < 4: phases[j] += double (baseFrequency[i] × ratio[j])
+    // / sampleRate, replaced by its fraction when not below 1; phaseRows[j × rowStride + i]
+    // receives float (phases[j]).
+    void (*advancePhases) (double* phases, const float* baseFrequency, const float* ratio,
+                           double sampleRate, float* phaseRows, int rowStride, int count) noexcept;
+    const char* name;
+};
+
+// The kernels in use: the AVX2 build when the processor supports it, otherwise the baseline.
+const Kernels& kernels() noexcept;
+
+// The baseline build, always available.
+const Kernels& baselineKernels() noexcept;
+
+// The AVX2+FMA build, or nullptr when this processor cannot run it.
+const Kernels* avx2Kernels() noexcept;
+
+// Selects the kernels in use (for tests and benchmarks that compare the builds). Not for the
+// audio thread.
+void useKernels (const Kernels& chosen) noexcept;
+
+} // namespace fm::math

@@ -1,0 +1,145 @@
+// Both builds of the block kernels (x86-64-v2 and, where the processor has it, AVX2+FMA) must
+// give the samples of the straightforward reference: a voice for every waveform and algorithm
+// with vibrato, bend and tremolo moving, and the effects bus with every effect mixed in.
+
+#include "engine/MathKernels.h"
+#include "engine/Voice.h"
+#include "fx/FxBus.h"
+
+#include "../fx/FxReference.h"
+#include "../fx/FxTestSignal.h"
+#include "ReferenceVoice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+std::vector<const fm::math::Kernels*> availableKernels()
+{
+    std::vector<const fm::math::Kernels*> all { &fm::math::baselineKernels() };
+
+    if (const auto* avx2 = fm::math::avx2Kernels())
+        all.push_back (avx2);
+    else
+        std::printf ("[ NOTE     ] no AVX2+FMA here: only the baseline kernels are checked\n");
+
+    return all;
+}
+
+// Restores the kernels in use when a test ends.
+struct KernelChoice
+{
+    const fm::math::Kernels& saved = fm::math::kernels();
+    ~KernelChoice() { fm::math::useKernels (saved); }
+};
+
+fm::Voice makeVoice (int wave, int algorithm, int lfoWave)
+{
+    fm::Voice v;
+
+    for (int k = 0; k < fm::kNumOperators; ++k)
+    {
+        auto& op = v.params.ops[(size_t) k];
+        op.wave = wave;
+        op.coarse = 1.0f + (float) k;
+        op.fine = 3.0f * (float) k - 4.0f;
+        op.level = 0.9f - 0.1f * (float) k;
+        op.attack = 0.002f;
+        op.decay = 0.05f;
+        op.sustain = 0.6f;
+    }
+
+    v.params.algorithm = algorithm;
+    v.params.lfoWave = lfoWave;
+    v.params.lfoRate = 6.5f;
+    v.params.lfoPitch = 1.0f;
+    v.params.lfoLevel = 0.5f;
+    v.params.pitchDepth = 2.0f;
+    v.loadEnvelopeSettings();
+    v.modDepthTarget = 1.0f;
+    v.bendTargetSemis = 0.7f;
+    v.prepare (48000.0);
+    v.noteOn (62, 0.8f);
+    return v;
+}
+
+TEST (KernelDispatch, EveryBuildRendersTheReferenceVoice)
+{
+    KernelChoice restore;
+
+    for (const auto* kernels : availableKernels())
+    {
+        fm::math::useKernels (*kernels);
+
+        for (int wave = 0; wave < 4; ++wave)
+        {
+            for (int algorithm = 0; algorithm < fm::kNumAlgorithms; ++algorithm)
+            {
+                fm::Voice fast = makeVoice (wave, algorithm, algorithm % 2);
+                fm::Voice plain = fast;
+                std::vector<float> block (300);
+
+                for (int b = 0; b < 12; ++b)
+                {
+                    if (b == 8)
+                    {
+                        fast.noteOff();
+                        plain.noteOff();
+                    }
+
+                    const int n = fast.renderBlock (block.data(), (int) block.size());
+
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_TRUE (reference::same (block[(size_t) i], reference::render (plain)))
+                            << kernels->name << " wave " << wave << " algorithm " << algorithm
+                            << " block " << b << " sample " << i;
+                }
+
+                EXPECT_EQ (reference::stateMismatch (fast, plain), "") << kernels->name;
+            }
+        }
+    }
+}
+
+TEST (KernelDispatch, EveryBuildRunsTheReferenceEffects)
+{
+    KernelChoice restore;
+
+    for (const auto* kernels : availableKernels())
+    {
+        fm::math::useKernels (*kernels);
+
+        fx::FxBus bus;
+        fxref::Bus plain;
+        bus.prepare (48000.0);
+        plain.prepare (48000.0);
+        bus.setParams (fxtest::allEffectsMixedIn());
+        plain.setParams (fxtest::allEffectsMixedIn());
+
+        std::vector<float> left (4800), right (4800);
+
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            left[i] = (float) ((i * 7919) % 2000) / 1000.0f - 1.0f;
+            right[i] = -0.5f * left[i];
+        }
+
+        std::vector<float> expectedL = left, expectedR = right;
+
+        for (size_t i = 0; i < left.size(); ++i)
+            plain.process (expectedL[i], expectedR[i]);
+
+        bus.process (left.data(), right.data(), (int) left.size());
+
+        for (size_t i = 0; i < left.size(); ++i)
+            ASSERT_TRUE (fxtest::bits (left[i]) == fxtest::bits (expectedL[i]) &&
+                         fxtest::bits (right[i]) == fxtest::bits (expectedR[i]))
+                << kernels->name << " frame " << i;
+    }
+}
+
+} // namespace
