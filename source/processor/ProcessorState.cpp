@@ -27,9 +27,11 @@ int readIntProperty (const juce::ValueTree& state, const juce::Identifier& name,
 void FmSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
+    state::addMissingParameterValues (state, apvts);
     state.setProperty ("presetIndex", currentPresetIndex, nullptr);
     state.setProperty ("presetBankVersion", kPresetBankVersion, nullptr);
     state.setProperty ("editorScale", (double) editorScale.load(), nullptr);
+    state::putRootAttributesInOrder (state);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);

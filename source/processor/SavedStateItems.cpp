@@ -134,4 +134,40 @@ std::optional<juce::ValueTree> keptState (const juce::XmlElement& xml,
 
     return tree;
 }
+
+void addMissingParameterValues (juce::ValueTree& stateCopy,
+                                juce::AudioProcessorValueTreeState& parameters)
+{
+    for (auto child : stateCopy)
+    {
+        if (!child.hasType (kParamTag) || child.hasProperty (kValueAttribute))
+            continue;
+
+        // The same value, and the same type, as the parameter tree writes.
+        if (auto* raw =
+                parameters.getRawParameterValue (child.getProperty (kIdAttribute).toString()))
+            child.setProperty (kValueAttribute, raw->load(), nullptr);
+    }
+}
+
+void putRootAttributesInOrder (juce::ValueTree& stateCopy)
+{
+    juce::NamedValueSet properties;
+
+    for (int i = 0; i < stateCopy.getNumProperties(); ++i)
+    {
+        const auto name = stateCopy.getPropertyName (i);
+        properties.set (name, stateCopy.getProperty (name));
+    }
+
+    stateCopy.removeAllProperties (nullptr);
+
+    for (const auto& item : keptRootAttributes())
+        if (const auto* value = properties.getVarPointer (item.name))
+            stateCopy.setProperty (item.name, *value, nullptr);
+
+    for (const auto& property : properties)
+        if (!stateCopy.hasProperty (property.name))
+            stateCopy.setProperty (property.name, property.value, nullptr);
+}
 } // namespace state

@@ -51,4 +51,16 @@ const std::vector<KeptElement>& keptChildElements();
 // state type.
 std::optional<juce::ValueTree> keptState (const juce::XmlElement& xml,
                                           const juce::AudioProcessorValueTreeState& parameters);
+// Gives every parameter's child of a copy of the parameter tree's state a
+// "value". The parameter tree writes a value only once the parameter has
+// changed since its child was made, so a restored state that left a
+// parameter out would otherwise be saved without it, and restore elsewhere to
+// that parameter's default instead of its current value.
+void addMissingParameterValues (juce::ValueTree& stateCopy,
+                                juce::AudioProcessorValueTreeState& parameters);
+
+// Puts the root's attributes of a state about to be written in the order of
+// keptRootAttributes (any others after them), so that the same state is
+// always written as the same bytes, whatever order a restored blob had.
+void putRootAttributesInOrder (juce::ValueTree& stateCopy);
 } // namespace state

@@ -3,6 +3,7 @@
 #include "presets/TextFiles.h"
 #include "presets/UserPresetFormat.h"
 #include "processor/PluginProcessor.h"
+#include "processor/StateBlobText.h"
 #include "reliability/ProcessorChecks.h"
 
 #include <algorithm>
@@ -125,6 +126,10 @@ inline std::string checkStateBlob (const void* data, size_t size)
 
     if (saved.getSize() > kMaxWrittenStateBytes)
         return "the written state holds " + std::to_string (saved.getSize()) + " bytes";
+
+    // What the processor writes passes its own check of what it reads.
+    if (!state::extractStateText (saved.getData(), (int) saved.getSize()))
+        return "the written state does not pass the check of restored states";
 
     if (p->isCurrentPresetModified())
         return "a restored state counts as modified";
