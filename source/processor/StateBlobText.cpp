@@ -77,9 +77,13 @@ size_t entityLength (std::string_view text) noexcept
 // Checks the entities in text[from, to) and returns false on a bad one.
 bool entitiesAreComplete (std::string_view text, size_t from, size_t to) noexcept
 {
-    for (auto i = text.find ('&', from); i < to; i = text.find ('&', i + 1))
+    // Searched within the range only: a search to the end of the whole text
+    // for every range would make the check quadratic.
+    const auto range = text.substr (0, to);
+
+    for (auto i = range.find ('&', from); i != std::string_view::npos; i = range.find ('&', i + 1))
     {
-        const auto length = entityLength (text.substr (i, to - i));
+        const auto length = entityLength (range.substr (i));
 
         if (length == 0)
             return false;
