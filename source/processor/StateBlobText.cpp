@@ -20,6 +20,31 @@ bool isAsciiHexDigit (char c) noexcept
     return isAsciiDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+bool isNameCharacter (char c) noexcept
+{
+    // The ASCII characters the framework's reader allows in names; names
+    // outside ASCII are refused (no state has them).
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isAsciiDigit (c) || c == '_' ||
+           c == '-' || c == ':' || c == '.';
+}
+
+size_t endOfName (std::string_view text, size_t from) noexcept
+{
+    while (from < text.size() && isNameCharacter (text[from]))
+        ++from;
+
+    return from;
+}
+
+size_t skipWhiteSpace (std::string_view text, size_t from) noexcept
+{
+    while (from < text.size() &&
+           (text[from] == ' ' || text[from] == '\t' || text[from] == '\r' || text[from] == '\n'))
+        ++from;
+
+    return from;
+}
+
 bool equalsIgnoringAsciiCase (std::string_view text, const char* lowerCase) noexcept
 {
     for (const char c : text)
@@ -181,39 +206,62 @@ bool isBoundedXmlText (const char* data, int numBytes, const TextLimits& limits)
             if (++elements > limits.maxElements)
                 return false;
 
-            // The tag: attribute values quoted, no markup inside it.
-            int attributes = 0;
-            size_t j = open + 1;
+            // The tag, read by the grammar the framework's reader follows:
+            // a name, then name="value" pairs, then "/>" or ">". The reader
+            // gives up on anything else in the middle of a tag and goes on
+            // reading the rest as text, where quotes no longer pair up as
+            // they seemed to; so anything else is refused here.
+            size_t j = skipWhiteSpace (text, open + 1);
+            const auto nameEnd = endOfName (text, j);
 
-            for (;; ++j)
+            if (nameEnd == j)
+                return false;
+
+            int attributes = 0;
+            bool selfClosing = false;
+            j = nameEnd;
+
+            for (;;)
             {
+                j = skipWhiteSpace (text, j);
+
                 if (j >= text.size())
                     return false;
 
-                const char c = text[j];
-
-                if (c == '>')
+                if (text[j] == '>')
                     break;
 
-                if (c == '<')
-                    return false;
-
-                if (c == '=' && ++attributes > limits.maxAttributes)
-                    return false;
-
-                if (c == '"' || c == '\'')
+                if (text.compare (j, 2, "/>") == 0)
                 {
-                    const auto close = text.find (c, j + 1);
-
-                    if (close == std::string_view::npos ||
-                        !entitiesAreComplete (text, j + 1, close))
-                        return false;
-
-                    j = close;
+                    selfClosing = true;
+                    ++j;
+                    break;
                 }
+
+                const auto attributeEnd = endOfName (text, j);
+
+                if (attributeEnd == j || ++attributes > limits.maxAttributes)
+                    return false;
+
+                j = skipWhiteSpace (text, attributeEnd);
+
+                if (j >= text.size() || text[j] != '=')
+                    return false;
+
+                j = skipWhiteSpace (text, j + 1);
+
+                if (j >= text.size() || (text[j] != '"' && text[j] != '\''))
+                    return false;
+
+                const auto close = text.find (text[j], j + 1);
+
+                if (close == std::string_view::npos || !entitiesAreComplete (text, j + 1, close))
+                    return false;
+
+                j = close + 1;
             }
 
-            if (text[j - 1] != '/' && ++depth > limits.maxDepth)
+            if (!selfClosing && ++depth > limits.maxDepth)
                 return false;
 
             i = j + 1;
