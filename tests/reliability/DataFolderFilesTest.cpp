@@ -147,7 +147,8 @@ TEST (DataFolderFiles, EveryListedPresetNameRoundTripsAsAFavourite)
         "Star*",         "Question?",
         "Quote\"",       juce::String::repeatedString ("x", 65),
     };
-    const juce::String accepted[] = { "Line", "Break", "Ünïcødé ★", "Spaces  inside", "x" };
+    const juce::String accepted[] = { "Line", "Break", juce::String::fromUTF8 ("Ünïcødé ★"),
+                                      "Spaces  inside", "x" };
 
     for (const auto& name : refused)
         folder.writePreset (name + ".velmora", kValidPreset);
