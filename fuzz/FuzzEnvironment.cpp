@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -14,6 +16,45 @@ namespace fuzzing
 namespace
 {
 bool inInput = false;
+
+constexpr const char* kFolderPrefix = "velmora-fuzz-";
+
+juce::File temporaryFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory);
+}
+
+// The data folder is removed at a normal exit and before a failed check or
+// assertion aborts; a process killed by a sanitizer, a timeout or a signal
+// cannot remove its own, so every fuzzer first removes the folders of fuzz
+// processes that no longer run.
+void removeFoldersOfEndedRuns()
+{
+    for (const auto& folder : temporaryFolder().findChildFiles (juce::File::findDirectories, false,
+                                                                juce::String (kFolderPrefix) + "*"))
+    {
+        const auto pidText =
+            folder.getFileName().fromFirstOccurrenceOf (kFolderPrefix, false, false);
+
+        if (!pidText.containsOnly ("0123456789") || pidText.isEmpty())
+            continue;
+
+        const auto pid = (pid_t) pidText.getLargeIntValue();
+
+        if (pid != getpid() && ::kill (pid, 0) != 0 && errno == ESRCH)
+            folder.deleteRecursively();
+    }
+}
+
+juce::File* activeDataFolder = nullptr;
+
+[[noreturn]] void abortAfterCleaningUp()
+{
+    if (activeDataFolder != nullptr)
+        activeDataFolder->deleteRecursively();
+
+    std::abort();
+}
 
 // With JUCE_LOG_ASSERTIONS the framework's assertions only log in optimised
 // builds; while an input is processed this logger turns one into a crash,
@@ -28,7 +69,7 @@ class AbortingLogger : public juce::Logger
         std::fprintf (stderr, "%s\n", message.toRawUTF8());
 
         if (inInput && message.startsWith ("JUCE Assertion failure"))
-            std::abort();
+            abortAfterCleaningUp();
     }
 };
 
@@ -37,12 +78,14 @@ class AbortingLogger : public juce::Logger
 struct Environment
 {
     Environment()
-        : dataFolder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("velmora-fuzz-" + juce::String ((int) getpid())))
+        : dataFolder (
+              temporaryFolder().getChildFile (kFolderPrefix + juce::String ((int) getpid())))
     {
         juce::Logger::setCurrentLogger (&logger);
+        removeFoldersOfEndedRuns();
         dataFolder.deleteRecursively();
         dataFolder.createDirectory();
+        activeDataFolder = &dataFolder;
         FmSynthAudioProcessor::setVelmoraDataFolderOverride (dataFolder);
 
         // One processor through every path the checks take, so that JUCE's
@@ -59,6 +102,7 @@ struct Environment
 
     ~Environment()
     {
+        activeDataFolder = nullptr;
         FmSynthAudioProcessor::setVelmoraDataFolderOverride (juce::File());
         dataFolder.deleteRecursively();
         juce::Logger::setCurrentLogger (nullptr);
@@ -102,7 +146,7 @@ int run (Check&& check)
     if (!problem.empty())
     {
         std::fprintf (stderr, "velmora fuzz check failed: %s\n", problem.c_str());
-        std::abort();
+        abortAfterCleaningUp();
     }
 
     return 0;

@@ -18,7 +18,13 @@ void writeState (FmSynthAudioProcessor& p, const juce::File& corpus, const juce:
         .replaceWithData (blob.getData(), blob.getSize());
 
     auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-    corpus.getChildFile ("state_xml/" + name + ".xml").replaceWithText (xml->toString());
+    // The state_xml target's first byte chooses the framing; 0x01 is the
+    // framing the processor writes (exact length, terminating zero).
+    juce::MemoryOutputStream framed;
+    framed.writeByte (1);
+    framed << xml->toString();
+    corpus.getChildFile ("state_xml/" + name + ".xml")
+        .replaceWithData (framed.getData(), framed.getDataSize());
 }
 
 void setPlain (FmSynthAudioProcessor& p, const char* id, float value)

@@ -2,6 +2,7 @@
 #include "processor/PluginProcessor.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 // Favourites are stored by id, not by index, so they survive changes of the
@@ -21,6 +22,19 @@ bool isFactoryIndex (int i)
 {
     return i >= 0 && i < FmSynthAudioProcessor::kNumFactoryPresets;
 }
+
+// The position of the first user preset of each name, so that ids are looked
+// up in logarithmic time instead of by going through the whole list.
+std::map<juce::String, int>
+firstPositionsByName (const std::vector<FmSynthAudioProcessor::UserPreset>& presets)
+{
+    std::map<juce::String, int> positions;
+
+    for (size_t i = 0; i < presets.size(); ++i)
+        positions.emplace (presets[i].name, (int) i);
+
+    return positions;
+}
 } // namespace
 
 void FmSynthAudioProcessor::loadFavorites()
@@ -28,8 +42,24 @@ void FmSynthAudioProcessor::loadFavorites()
     favoriteIds.clear();
 
     juce::StringArray lines;
+    favoritesFileProblem.clear();
 
-    if (!presets::readTextFileLines (getFavoritesFile(), lines))
+    const auto file = getFavoritesFile();
+    juce::String problem;
+    const auto status = presets::readTextFile (file, lines, problem);
+
+    if (status == presets::TextFileStatus::unreadable)
+    {
+        // Whatever the file holds is the user's; rewriting it from an empty
+        // list would lose it. It is kept and the list lives in memory only.
+        favoritesFileProblem = problem;
+        juce::Logger::writeToLog ("Velmora Synth: the favourites file " + file.getFullPathName() +
+                                  " was not read because " + problem +
+                                  "; it is kept as it is, and favourites changed now are not "
+                                  "saved into it");
+    }
+
+    if (status != presets::TextFileStatus::read)
         return;
 
     // Duplicates are found through a sorted set: a long file must not cost a
@@ -60,6 +90,10 @@ bool FmSynthAudioProcessor::saveFavoritesFile()
 {
     std::vector<juce::String> kept;
     std::set<juce::String> seen;
+    std::set<juce::String> userNames;
+
+    for (const auto& preset : userPresets)
+        userNames.insert (preset.name);
 
     for (const auto& id : favoriteIds)
     {
@@ -72,9 +106,7 @@ bool FmSynthAudioProcessor::saveFavoritesFile()
         }
         else if (id.startsWith (kUserPrefix))
         {
-            const auto name = id.substring (kUserPrefix.length());
-            keep = std::any_of (userPresets.begin(), userPresets.end(),
-                                [&] (const UserPreset& p) { return p.name == name; });
+            keep = userNames.count (id.substring (kUserPrefix.length())) > 0;
         }
 
         if (keep && seen.insert (id).second)
@@ -83,12 +115,25 @@ bool FmSynthAudioProcessor::saveFavoritesFile()
 
     favoriteIds = std::move (kept);
 
-    juce::String text;
+    const auto file = getFavoritesFile();
+
+    // A file that is there but could not be read is never replaced by the
+    // part of it this session knows: the stars live in memory only.
+    if (favoritesFileProblem.isNotEmpty())
+    {
+        juce::Logger::writeToLog ("Velmora Synth: favourites not saved; " + file.getFullPathName() +
+                                  " is kept because " + favoritesFileProblem);
+        return true;
+    }
+
+    // Joined in one pass: appending to one string id by id copies it each time.
+    juce::StringArray lines;
+    lines.ensureStorageAllocated ((int) favoriteIds.size());
 
     for (const auto& id : favoriteIds)
-        text << id << "\n";
+        lines.add (id);
 
-    const auto file = getFavoritesFile();
+    const auto text = favoriteIds.empty() ? juce::String() : lines.joinIntoString ("\n") + "\n";
     return file.getParentDirectory().createDirectory().wasOk() &&
            presets::replaceTextFile (file, text);
 }
@@ -134,6 +179,8 @@ void FmSynthAudioProcessor::toggleFavorite (int index)
 std::vector<int> FmSynthAudioProcessor::getFavoriteIndices() const
 {
     std::vector<int> result;
+    std::vector<bool> added ((size_t) getNumPresets(), false);
+    const auto userPositions = firstPositionsByName (userPresets);
 
     for (const auto& id : favoriteIds)
     {
@@ -148,20 +195,17 @@ std::vector<int> FmSynthAudioProcessor::getFavoriteIndices() const
         }
         else if (id.startsWith (kUserPrefix))
         {
-            const auto name = id.substring (kUserPrefix.length());
+            const auto found = userPositions.find (id.substring (kUserPrefix.length()));
 
-            for (size_t i = 0; i < userPresets.size(); ++i)
-            {
-                if (userPresets[i].name == name)
-                {
-                    index = kNumFactoryPresets + (int) i;
-                    break;
-                }
-            }
+            if (found != userPositions.end())
+                index = kNumFactoryPresets + found->second;
         }
 
-        if (index >= 0 && std::find (result.begin(), result.end(), index) == result.end())
+        if (index >= 0 && !added[(size_t) index])
+        {
+            added[(size_t) index] = true;
             result.push_back (index);
+        }
     }
 
     return result;

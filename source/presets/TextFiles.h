@@ -13,6 +13,21 @@ namespace presets
 // size in memory.
 inline constexpr juce::int64 kMaxTextFileBytes = 1 << 20;
 
+enum class TextFileStatus
+{
+    read,      // the file's lines were appended
+    missing,   // there is nothing under that name
+    unreadable // something is there but was not read (the problem says why)
+};
+
+// Appends the lines of a regular file of at most kMaxTextFileBytes, decoded as
+// juce::File::readLines decodes them. Tells a missing file from one that is
+// there and was not read: a folder, a FIFO or a device (which could block or
+// never end), a file that cannot be opened, or a larger file. A file that was
+// not read must not be replaced by what the program knows of it.
+TextFileStatus readTextFile (const juce::File& file, juce::StringArray& lines,
+                             juce::String& problem);
+
 // Appends the lines of a regular file of at most kMaxTextFileBytes, decoded as
 // juce::File::readLines decodes them, and returns true. Returns false and
 // appends nothing for anything else: a missing file, a folder, a FIFO or a

@@ -1,5 +1,7 @@
 #include "presets/UserPresetFormat.h"
 
+#include "presets/NumberText.h"
+
 #include <charconv>
 
 namespace presets
@@ -27,7 +29,10 @@ bool parseUserPresetLines (const juce::StringArray& lines, ParameterValues& valu
         if (id.isEmpty() || valueText.isEmpty())
             continue;
 
-        values.emplace_back (id, valueText.getFloatValue());
+        // A number too long to be one this program wrote is skipped, so the
+        // parameter keeps its default when the preset is recalled.
+        if (const auto value = presets::readLeadingNumber (valueText))
+            values.emplace_back (id, (float) *value);
     }
 
     return true;

@@ -16,7 +16,8 @@ inline constexpr const char* kUserPresetExtension = ".velmora";
 
 // True when lines starts with the header (trimmed). On success the
 // assignments of the remaining lines are appended to values, in file order.
-// Comments ("#"), empty lines and lines without "ID=value" are skipped.
+// Comments ("#"), empty lines, lines without "ID=value" and values whose
+// number is too long to read (presets::readLeadingNumber) are skipped.
 bool parseUserPresetLines (const juce::StringArray& lines, ParameterValues& values);
 
 // Formats a plain value the way preset files store it: up to nine significant

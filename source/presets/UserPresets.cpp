@@ -22,6 +22,15 @@ void FmSynthAudioProcessor::loadUserPresets()
 
     for (const auto& file : files)
     {
+        // Only names this program can save: a name that sanitising would
+        // change (a line break or another control character, a forbidden
+        // character, white space at either end, more than 64 characters)
+        // cannot be written as a favourite id line and read back the same.
+        const auto name = file.getFileNameWithoutExtension();
+
+        if (name != sanitiseUserPresetName (name))
+            continue;
+
         juce::StringArray lines;
 
         if (!presets::readTextFileLines (file, lines))
@@ -32,7 +41,7 @@ void FmSynthAudioProcessor::loadUserPresets()
         if (!presets::parseUserPresetLines (lines, preset.values) || preset.values.empty())
             continue;
 
-        preset.name = file.getFileNameWithoutExtension();
+        preset.name = name;
         preset.file = file;
         userPresets.push_back (std::move (preset));
     }
@@ -47,6 +56,7 @@ juce::String FmSynthAudioProcessor::sanitiseUserPresetName (const juce::String& 
     static const juce::String forbidden ("\\/:*?\"<>|");
 
     juce::String clean;
+    clean.preallocateBytes (name.getNumBytesAsUTF8());
 
     for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)
     {

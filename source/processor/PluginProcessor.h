@@ -166,6 +166,10 @@ public:
     std::vector<UserPreset> userPresets;
     std::vector<float> presetSnapshot;
     std::vector<juce::String> favoriteIds;
+    // Why the favourites file that is there was not read (too large, not a
+    // regular file, not readable), or empty. While it is set, saving keeps
+    // that file as it is and the favourites live in memory only.
+    juce::String favoritesFileProblem;
 
     // After the parameters, which they listen to and set. The history and the
     // comparison belong to the processor so that they outlive editor windows,

@@ -1,9 +1,9 @@
 #include "presets/TextFiles.h"
 #include "processor/PluginProcessor.h"
+#include "processor/SavedStateItems.h"
+#include "processor/StateBlobText.h"
 
 #include <cmath>
-#include <cstring>
-#include <string_view>
 
 // The plug-in state blob: the parameter tree as binary XML, plus the current
 // preset index, the preset-bank layout version and the editor's zoom.
@@ -21,79 +21,6 @@ int readIntProperty (const juce::ValueTree& state, const juce::Identifier& name,
         return fallback;
 
     return presets::readLeadingInt (state.getProperty (name).toString());
-}
-
-// False for blob texts that the framework's XML reader (JUCE 7.0.5) cannot
-// read safely; this plug-in never writes them, so such a blob is damaged and
-// is ignored like any other that is not a state:
-// - text that is not valid UTF-8: the reader can read past its end (a heap
-//   overflow; "<FmSynth>" followed by the byte 0xff is enough);
-// - a processing instruction ("<?...?>") anywhere but as the declaration at
-//   the start: one followed by text inside an element sends the reader into
-//   an endless loop ("<FmSynth><?x?>t</FmSynth>" hangs the host).
-// The layout read here is the framework's binary XML: a 4-byte tag, a 4-byte
-// text length, then the text.
-bool isSafeForTheXmlReader (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes <= 8)
-        return true;
-
-    const int length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-
-    if (length <= 0)
-        return true;
-
-    const auto* text = static_cast<const char*> (data) + 8;
-    const int size = juce::jmin (sizeInBytes - 8, length);
-
-    if (!juce::CharPointer_UTF8::isValidString (text, size))
-        return false;
-
-    const std::string_view view (text, ::strnlen (text, (size_t) size));
-    const auto start = view.find_first_not_of (" \t\r\n");
-    auto instruction = view.find ("<?");
-
-    if (instruction != std::string_view::npos && instruction == start)
-        instruction = view.find ("<?", instruction + 2);
-
-    return instruction == std::string_view::npos;
-}
-
-// Text between elements has no place in a state; the framework's conversion
-// to a ValueTree asserts on it, so it is removed first, at every depth.
-void removeTextElements (juce::XmlElement& element)
-{
-    element.deleteAllTextElements();
-
-    for (auto* child : element.getChildIterator())
-        removeTextElements (*child);
-}
-
-// The restored tree is written back by the next getStateInformation, so it
-// keeps only what can be written and read back unchanged, at every depth:
-// - an attribute given twice (or once plain and once as "base64:" + name)
-//   becomes two properties of the same name; the tree's reader uses the
-//   first, its writer the last, so only the first is kept;
-// - the framework's XML reader accepts element and attribute names that its
-//   writer refuses (those starting with a digit, '-' or '.'); no state of
-//   this plug-in has them, so they are dropped.
-juce::ValueTree writableCopy (const juce::ValueTree& tree)
-{
-    juce::ValueTree clean (tree.getType());
-
-    for (int i = 0; i < tree.getNumProperties(); ++i)
-    {
-        const auto name = tree.getPropertyName (i);
-
-        if (juce::XmlElement::isValidXmlName (name.toString()) && !clean.hasProperty (name))
-            clean.setProperty (name, tree.getProperty (name), nullptr);
-    }
-
-    for (const auto& child : tree)
-        if (juce::XmlElement::isValidXmlName (child.getType().toString()))
-            clean.appendChild (writableCopy (child), nullptr);
-
-    return clean;
 }
 
 // The current user preset is also stored by name, beside its index: the index
@@ -171,6 +98,7 @@ bool FmSynthAudioProcessor::readPresetName (const juce::ValueTree& state, int& i
 void FmSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
+    state::addMissingParameterValues (state, apvts);
     state.setProperty ("presetIndex", currentPresetIndex, nullptr);
     state.setProperty ("presetBankVersion", kPresetBankVersion, nullptr);
     state.setProperty ("editorScale", (double) editorScale.load(), nullptr);
@@ -179,6 +107,7 @@ void FmSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     writeQualityState (state);
     writeAbCompare (state);
     writeMidiMap (state);
+    state::putRootAttributesInOrder (state);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -186,30 +115,27 @@ void FmSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (!isSafeForTheXmlReader (data, sizeInBytes))
+    // The blob's text is checked and bounded before the XML reader sees it,
+    // and only the items a state defines are taken from the document.
+    const auto text = state::extractStateText (data, sizeInBytes);
+
+    if (!text)
         return;
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = juce::parseXML (*text);
 
-    // The tag is compared exactly: hasTagName ignores letter case, and a tree
-    // restored from "<fmsynth>" would be written back under that tag.
-    if (xml == nullptr || xml->getTagName() != apvts.state.getType().toString())
+    if (xml == nullptr)
         return;
 
-    removeTextElements (*xml);
-    auto restored = writableCopy (juce::ValueTree::fromXml (*xml));
+    auto restored = state::keptState (*xml, apvts);
 
-    // The parameters' normalisation passes NaN through, so a stored "nan" would
-    // reach the audio thread; such a value counts as absent and the parameter
-    // takes its default.
-    for (auto child : restored)
-        if (child.hasProperty ("value") && std::isnan ((double) child.getProperty ("value")))
-            child.removeProperty ("value", nullptr);
+    if (!restored)
+        return;
 
-    readTuning (restored, tuning);
-    readAbCompare (restored);
-    readMidiMap (restored);
-    apvts.replaceState (restored);
+    readTuning (*restored, tuning);
+    readAbCompare (*restored);
+    readMidiMap (*restored);
+    apvts.replaceState (*restored);
 
     const auto& state = apvts.state;
     // 64-bit, so that the version-1 shift below cannot overflow.
@@ -230,12 +156,15 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     currentPresetIndex = (int) index;
 
-    float scale = (float) (double) state.getProperty ("editorScale", 1.0);
+    double scale = state.getProperty ("editorScale", 1.0);
 
     if (std::isnan (scale)) // "nan" reads as NaN, which no clamp removes
-        scale = 1.0f;
+        scale = 1.0;
 
-    editorScale.store (juce::jlimit (0.6f, 1.6f, scale));
+    // Limited before the conversion to float, which is undefined for doubles
+    // beyond the float range; for the others it gives the same float as
+    // converting first and limiting the float.
+    editorScale.store ((float) juce::jlimit ((double) 0.6f, (double) 1.6f, scale));
     readQualityState (state);
 
     takePresetSnapshot();

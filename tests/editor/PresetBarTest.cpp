@@ -269,9 +269,10 @@ TEST_F (PresetBar, StarShowsAndTogglesTheCurrentPresetsFavourite)
 
 TEST_F (PresetBar, StarStaysAsItWasWhenItCannotBeWritten)
 {
-    // The favourites file's name taken by a folder: the write fails, for root too.
-    ASSERT_TRUE (FmSynthAudioProcessor::getFavoritesFile().createDirectory().wasOk());
+    // The favourites file's name taken by a folder after it was read: the
+    // write fails, for root too.
     open();
+    ASSERT_TRUE (FmSynthAudioProcessor::getFavoritesFile().createDirectory().wasOk());
     auto& star = button ("favoriteButton");
     panel->loadPreset (5);
 

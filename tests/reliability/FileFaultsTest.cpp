@@ -322,10 +322,13 @@ TEST (FileFaults, HugeFilesAreNotReadWhole)
         EXPECT_EQ (p.userPresets[0].name, "Good");
         EXPECT_TRUE (p.favoriteIds.empty()) << c.what;
 
-        // The huge favourites file is replaced at the next change, like any
-        // unreadable one.
+        // The huge favourites file is the user's and is never replaced by
+        // what the program knows of it; a change lives in memory only.
+        const auto sizeBefore = folder.favourites().getSize();
         p.toggleFavorite (2);
-        EXPECT_EQ (folder.favourites().loadFileAsString(), "factory:2\r\n");
+        EXPECT_TRUE (p.isFavorite (2)) << c.what;
+        EXPECT_EQ (folder.favourites().getSize(), sizeBefore) << c.what;
+        EXPECT_FALSE (p.favoritesFileProblem.isEmpty()) << c.what;
     }
 }
 
@@ -561,8 +564,10 @@ TEST (FileFaults, FavouritesFileThatIsADirectory)
         FmSynthAudioProcessor p;
         EXPECT_TRUE (p.favoriteIds.empty()) << c.what;
 
+        // A favourites file that is there but cannot be read is kept as it is;
+        // stars given now live in memory only.
         p.toggleFavorite (5);
-        EXPECT_FALSE (p.isFavorite (5)) << c.what << ": the star could not be written";
+        EXPECT_TRUE (p.isFavorite (5)) << c.what << ": kept in memory";
         EXPECT_TRUE (folder.favourites().isDirectory()) << c.what;
         if (c.withContent)
         {

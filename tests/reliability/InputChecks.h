@@ -3,9 +3,11 @@
 #include "presets/TextFiles.h"
 #include "presets/UserPresetFormat.h"
 #include "processor/PluginProcessor.h"
+#include "processor/StateBlobText.h"
 #include "reliability/ProcessorChecks.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -76,6 +78,12 @@ inline void emptyFolder (const juce::File& folder)
     folder.createDirectory();
 }
 
+// The largest state the processor writes for any input: what it writes is
+// made of the items a state defines, never of what an input brought along.
+// The parameters, both A/B slots and the MIDI map take a few kilobytes; a
+// tuning adds the texts of its scale and map, at most 64 KB each.
+inline constexpr size_t kMaxWrittenStateBytes = 16 * 1024 + 2 * 64 * 1024;
+
 // Restores the bytes as a plug-in state into a fresh processor. Afterwards
 // the processor is consistent, plays finite audio, and the state it writes
 // restores to exactly the same parameters, preset index and editor scale.
@@ -109,6 +117,21 @@ inline std::string checkStateBlob (const void* data, size_t size)
     if (p->editorScale.load() != scale)
         return "state round trip: editor scale changed";
 
+    // The written state is a fixed point: restoring it writes it again byte
+    // for byte, so nothing is dropped, added or drifts from save to save.
+    juce::MemoryBlock savedAgain;
+    p->getStateInformation (savedAgain);
+
+    if (savedAgain != saved)
+        return "state round trip: the second save differs from the first";
+
+    if (saved.getSize() > kMaxWrittenStateBytes)
+        return "the written state holds " + std::to_string (saved.getSize()) + " bytes";
+
+    // What the processor writes passes its own check of what it reads.
+    if (!state::extractStateText (saved.getData(), (int) saved.getSize()))
+        return "the written state does not pass the check of restored states";
+
     if (p->isCurrentPresetModified())
         return "a restored state counts as modified";
 
@@ -130,11 +153,59 @@ inline juce::MemoryBlock wrapAsStateBlob (const void* text, size_t size)
     return blob.getMemoryBlock();
 }
 
-// Hands the bytes, wrapped as XML text, to checkStateBlob: mutations then
-// work on the document's text.
+// The first byte chooses how the rest, an XML text, is framed as a state
+// blob; a host can hand back any framing, not only the one the plug-in
+// writes:
+//   bit 0      the text is followed by a terminating zero
+//   bits 1-2   the stored text length: 0 the exact length (counting the
+//              zero), 1 that many bytes fewer, 2 that many bytes more (past
+//              the end of the blob), 3 the largest positive length
+//   bits 3-7   the difference used by 1 and 2
+// The seeds start with 0x01: the framing the plug-in writes.
+inline juce::MemoryBlock frameAsStateBlob (const void* data, size_t size)
+{
+    if (size == 0)
+        return {};
+
+    const auto flags = *static_cast<const juce::uint8*> (data);
+    const auto* text = static_cast<const char*> (data) + 1;
+    const auto textSize = size - 1;
+    const bool terminated = (flags & 1) != 0;
+    const auto exact = (juce::int64) textSize + (terminated ? 1 : 0);
+    const int difference = flags >> 3;
+    juce::int64 length = exact;
+
+    switch ((flags >> 1) & 3)
+    {
+        case 1:
+            length = exact - difference;
+            break;
+        case 2:
+            length = exact + difference;
+            break;
+        case 3:
+            length = 0x7fffffff;
+            break;
+        default:
+            break;
+    }
+
+    juce::MemoryOutputStream blob;
+    blob.writeInt (0x21324356);
+    blob.writeInt ((int) juce::jlimit ((juce::int64) INT_MIN, (juce::int64) INT_MAX, length));
+    blob.write (text, textSize);
+
+    if (terminated)
+        blob.writeByte (0);
+
+    return blob.getMemoryBlock();
+}
+
+// Hands the framed XML text (frameAsStateBlob) to checkStateBlob: mutations
+// then work on the document's text and on its framing.
 inline std::string checkStateXml (const void* data, size_t size)
 {
-    const auto blob = wrapAsStateBlob (data, size);
+    const auto blob = frameAsStateBlob (data, size);
     return checkStateBlob (blob.getData(), blob.getSize());
 }
 

@@ -1,0 +1,188 @@
+// Data folder files that the processor reads while it is built, so that a
+// fault in reading them crashes the host as it opens the instrument: files
+// of nothing but a byte-order mark, favourites files that were not read and
+// must survive the next star, and preset names that no favourite id can
+// carry through a line of the favourites file.
+#include "presets/TextFiles.h"
+#include "reliability/AssertionCatcher.h"
+#include "reliability/InputChecks.h"
+#include "support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr const char* kValidPreset = "VelmoraPreset 1\r\nop1_level=0.5\r\n";
+
+juce::String bytesText (std::initializer_list<int> bytes)
+{
+    juce::MemoryOutputStream out;
+    for (int b : bytes)
+        out.writeByte ((char) b);
+    return out.toString();
+}
+
+void writeBytes (const juce::File& file, std::initializer_list<int> bytes)
+{
+    juce::MemoryBlock block;
+    for (int b : bytes)
+        block.append (&b, 1);
+    ASSERT_TRUE (file.replaceWithData (block.getData(), block.getSize()));
+}
+} // namespace
+
+TEST (DataFolderFiles, ByteOrderMarksAloneReadAsEmpty)
+{
+    // Three bytes, EF BB BF, made the framework's decoder read past its
+    // buffer (AddressSanitizer) while the processor was built.
+    const struct
+    {
+        const char* what;
+        std::initializer_list<int> bytes;
+    } cases[] = {
+        { "UTF-8 mark", { 0xef, 0xbb, 0xbf } },
+        { "UTF-8 mark and a line end", { 0xef, 0xbb, 0xbf, '\r', '\n' } },
+        { "UTF-16 mark, little-endian", { 0xff, 0xfe } },
+        { "UTF-16 mark, big-endian", { 0xfe, 0xff } },
+        { "UTF-16 mark and an odd byte", { 0xff, 0xfe, 'x' } },
+        { "half a UTF-8 mark", { 0xef, 0xbb } },
+        { "one byte", { 0xef } },
+    };
+
+    for (const auto& c : cases)
+    {
+        TempDataFolder folder;
+        folder.presetsFolder().createDirectory();
+        writeBytes (FmSynthAudioProcessor::getFavoritesFile(), c.bytes);
+        writeBytes (folder.presetsFolder().getChildFile ("Marked.velmora"), c.bytes);
+        folder.writePreset ("Good.velmora", kValidPreset);
+
+        reliability::ScopedAssertionCatcher assertions;
+        FmSynthAudioProcessor p;
+        ASSERT_EQ (p.userPresets.size(), 1u) << c.what;
+        EXPECT_EQ (p.userPresets[0].name, "Good") << c.what;
+        EXPECT_TRUE (p.favoriteIds.empty()) << c.what;
+        EXPECT_EQ (p.favoritesFileProblem, "") << c.what << ": the file was read";
+
+        // A file that was read may be rewritten.
+        p.toggleFavorite (4);
+        EXPECT_EQ (FmSynthAudioProcessor::getFavoritesFile().loadFileAsString(), "factory:4\r\n")
+            << c.what;
+        EXPECT_EQ (assertions.count(), 0) << c.what;
+    }
+
+    // A mark before real content is skipped, as the framework's reader does.
+    TempDataFolder folder;
+    FmSynthAudioProcessor::getFavoritesFile().replaceWithText (bytesText ({ 0xef, 0xbb, 0xbf }) +
+                                                               "factory:9\r\n");
+    FmSynthAudioProcessor p;
+    EXPECT_EQ (p.favoriteIds, (std::vector<juce::String> { "factory:9" }));
+}
+
+TEST (DataFolderFiles, AFavouritesFileThatWasNotReadIsNeverReplaced)
+{
+    // Each is the user's file, or something that is not a file at all; the
+    // next star must not replace it with the one id the program knows.
+    const struct
+    {
+        const char* what;
+        std::function<void (const juce::File&)> make;
+    } cases[] = {
+        { "one byte over the size limit",
+          [] (const juce::File& f)
+          {
+              juce::String line ("factory:3\r\n");
+              juce::MemoryOutputStream out;
+              while ((juce::int64) out.getDataSize() <= presets::kMaxTextFileBytes)
+                  out << line;
+              f.replaceWithData (out.getData(), out.getDataSize());
+          } },
+        { "a FIFO", [] (const juce::File& f) { mkfifo (f.getFullPathName().toRawUTF8(), 0600); } },
+        { "a link to /dev/zero",
+          [] (const juce::File& f) { symlink ("/dev/zero", f.getFullPathName().toRawUTF8()); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        TempDataFolder folder;
+        const auto file = FmSynthAudioProcessor::getFavoritesFile();
+        c.make (file);
+        struct stat before;
+        ASSERT_EQ (lstat (file.getFullPathName().toRawUTF8(), &before), 0) << c.what;
+
+        reliability::ScopedAssertionCatcher assertions;
+        FmSynthAudioProcessor p;
+        EXPECT_TRUE (p.favoriteIds.empty()) << c.what;
+        EXPECT_NE (p.favoritesFileProblem, "") << c.what;
+
+        p.toggleFavorite (2);
+        p.toggleFavorite (5);
+        p.toggleFavorite (2);
+        EXPECT_EQ (p.getFavoriteIndices(), (std::vector<int> { 5 })) << c.what << ": in memory";
+
+        struct stat after;
+        ASSERT_EQ (lstat (file.getFullPathName().toRawUTF8(), &after), 0) << c.what;
+        EXPECT_EQ (after.st_ino, before.st_ino) << c.what << ": the file was replaced";
+        EXPECT_EQ (after.st_size, before.st_size) << c.what;
+        EXPECT_EQ (after.st_mode, before.st_mode) << c.what;
+        EXPECT_EQ (folder.get().findChildFiles (juce::File::findFiles, false, ".*").size(), 0)
+            << c.what << ": a temporary file is left";
+        EXPECT_EQ (assertions.count(), 0) << c.what;
+    }
+}
+
+TEST (DataFolderFiles, EveryListedPresetNameRoundTripsAsAFavourite)
+{
+    // Names that saving would change cannot be written as an id line and read
+    // back the same ("user:Line\r\nBreak" read back as "user:Line"), so such
+    // files are not listed; every listed preset keeps its star over a reload.
+    TempDataFolder folder;
+    const juce::String refused[] = {
+        "Line\r\nBreak", "Line\nBreak",
+        "Tab\tName",     " Leading",
+        "Trailing ",     "Colon:Name",
+        "Star*",         "Question?",
+        "Quote\"",       juce::String::repeatedString ("x", 65),
+    };
+    const juce::String accepted[] = { "Line", "Break", juce::String::fromUTF8 ("Ünïcødé ★"),
+                                      "Spaces  inside", "x" };
+
+    for (const auto& name : refused)
+        folder.writePreset (name + ".velmora", kValidPreset);
+    for (const auto& name : accepted)
+        folder.writePreset (name + ".velmora", kValidPreset);
+
+    std::vector<juce::String> starred;
+
+    {
+        FmSynthAudioProcessor p;
+        ASSERT_EQ (p.userPresets.size(), std::size (accepted));
+
+        for (int i = 0; i < (int) p.userPresets.size(); ++i)
+        {
+            const int index = FmSynthAudioProcessor::kNumFactoryPresets + i;
+            EXPECT_EQ (
+                FmSynthAudioProcessor::sanitiseUserPresetName (p.userPresets[(size_t) i].name),
+                p.userPresets[(size_t) i].name);
+            p.toggleFavorite (index);
+            starred.push_back (p.userPresets[(size_t) i].name);
+        }
+    }
+
+    FmSynthAudioProcessor reloaded;
+    ASSERT_EQ (reloaded.userPresets.size(), starred.size());
+    std::vector<juce::String> starredAfterReload;
+
+    for (int index : reloaded.getFavoriteIndices())
+        starredAfterReload.push_back (
+            reloaded.userPresets[(size_t) (index - FmSynthAudioProcessor::kNumFactoryPresets)]
+                .name);
+
+    EXPECT_EQ (starredAfterReload, starred);
+
+    for (int i = 0; i < (int) reloaded.userPresets.size(); ++i)
+        EXPECT_TRUE (reloaded.isFavorite (FmSynthAudioProcessor::kNumFactoryPresets + i));
+}
