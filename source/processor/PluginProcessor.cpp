@@ -142,6 +142,7 @@ void FmSynthAudioProcessor::prepareToPlay (double sampleRate, int)
     }
 
     fxBus.prepare (sampleRate);
+    keyboardBridge.prepare();
 }
 
 void FmSynthAudioProcessor::releaseResources() {}
@@ -155,9 +156,12 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     buffer.clear();
 
-    keyboardState.processNextMidiBuffer (midi, 0, n, true);
+    // The keyboard state is never touched here (it takes a lock): on-screen notes
+    // arrive through the bridge, and the host's notes go back to it for the lights.
+    keyboardBridge.publishHostNotes (midi);
+    const juce::MidiBuffer& events = keyboardBridge.mergeOnScreenNotes (midi);
 
-    for (const auto metadata : midi)
+    for (const auto metadata : events)
     {
         const auto message = metadata.getMessage();
 
@@ -181,7 +185,7 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         }
     }
 
-    synth.renderNextBlock (buffer, midi, 0, n);
+    synth.renderNextBlock (buffer, events, 0, n);
 
     const float brightness = blockParams.brightness->load();
     const float movement = blockParams.movement->load();

@@ -2,6 +2,7 @@
 
 #include "fx/FxBus.h"
 #include "processor/Biquad.h"
+#include "processor/KeyboardMidiBridge.h"
 #include "processor/VelmoraSynthesiser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -96,6 +97,9 @@ public:
     int currentPresetIndex = -1;
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;
+    // On-screen notes to the audio thread and host notes back to the keyboard
+    // state, both without a lock on the audio thread.
+    KeyboardMidiBridge keyboardBridge { keyboardState };
     std::atomic<float> editorScale { 1.0f };
     std::atomic<float> pitchBendAmount { 0.0f };
     std::atomic<float> modWheelAmount { 0.0f };

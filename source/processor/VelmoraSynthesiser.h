@@ -24,4 +24,8 @@ public:
     // notes. This marks them released first, and clears the pedal mark of the
     // voices on other channels, whose pedals the framework forgets as well.
     void allNotesOff (int midiChannel, bool allowTailOff) override;
+
+    // The framework's lock around rendering and note handling. Only the audio
+    // thread takes it while playing; tests check that nothing else does.
+    const juce::CriticalSection& getRenderLock() const noexcept { return lock; }
 };
