@@ -30,6 +30,7 @@ struct CommandLine
     double tailSeconds = -1.0; // below 0: until quiet
     bool mono = false;
     juce::File out;
+    double maxLengthSeconds = 3600.0; // the longest render allowed, tail included
 
     // Audition
     juce::File auditionFolder;

@@ -1,42 +1,136 @@
 #include "MidiFileInput.h"
 
+#include "InputFiles.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace render
 {
-juce::String readMidiFile (const juce::File& file, double sampleRate, MidiFileEvents& out)
+void convertTicksToSeconds (juce::MidiFile& file)
 {
-    const auto quoted = "'" + file.getFullPathName() + "'";
+    juce::MidiMessageSequence tempoEvents;
+    file.findAllTempoEvents (tempoEvents);
+    file.findAllTimeSigEvents (tempoEvents);
 
-    if (file.isDirectory())
-        return "cannot read MIDI file " + quoted + ": it is a folder";
+    const int timeFormat = file.getTimeFormat();
 
-    if (!file.existsAsFile())
-        return "cannot read MIDI file " + quoted + ": no such file";
+    if (timeFormat == 0)
+        return;
 
-    juce::FileInputStream stream (file);
+    // Every event's tick time, visited in increasing order; the tempo walk below
+    // is then carried from one event to the next instead of restarting.
+    std::vector<juce::MidiMessage*> events;
 
-    if (stream.failedToOpen())
-        return "cannot read MIDI file " + quoted + ": " + stream.getStatus().getErrorMessage();
+    for (int t = 0; t < file.getNumTracks(); ++t)
+    {
+        auto& track = *const_cast<juce::MidiMessageSequence*> (file.getTrack (t));
 
+        for (int j = 0; j < track.getNumEvents(); ++j)
+            events.push_back (&track.getEventPointer (j)->message);
+    }
+
+    std::stable_sort (events.begin(), events.end(),
+                      [] (const juce::MidiMessage* a, const juce::MidiMessage* b)
+                      { return a->getTimeStamp() < b->getTimeStamp(); });
+
+    if (timeFormat < 0)
+    {
+        for (auto* m : events)
+            m->setTimeStamp (m->getTimeStamp() / (-(timeFormat >> 8) * (timeFormat & 0xff)));
+
+        return;
+    }
+
+    // The state of the framework's walk through the tempo events: it stops at
+    // the first tempo event at or after the time asked for, so for increasing
+    // times it only ever moves forward.
+    double lastTime = 0, correctedTime = 0;
+    const auto tickLen = 1.0 / (timeFormat & 0x7fff);
+    auto secsPerTick = 0.5 * tickLen;
+    const int numTempoEvents = tempoEvents.getNumEvents();
+    int i = 0;
+
+    for (auto* m : events)
+    {
+        const double time = m->getTimeStamp();
+
+        for (; i < numTempoEvents; ++i)
+        {
+            const auto& tempo = tempoEvents.getEventPointer (i)->message;
+            const auto eventTime = tempo.getTimeStamp();
+
+            if (eventTime >= time)
+                break;
+
+            correctedTime += (eventTime - lastTime) * secsPerTick;
+            lastTime = eventTime;
+
+            if (tempo.isTempoMetaEvent())
+                secsPerTick = tickLen * tempo.getTempoSecondsPerQuarterNote();
+
+            while (i + 1 < numTempoEvents)
+            {
+                const auto& next = tempoEvents.getEventPointer (i + 1)->message;
+
+                if (next.getTimeStamp() != eventTime)
+                    break;
+
+                if (next.isTempoMetaEvent())
+                    secsPerTick = tickLen * next.getTempoSecondsPerQuarterNote();
+
+                ++i;
+            }
+        }
+
+        m->setTimeStamp (correctedTime + (time - lastTime) * secsPerTick);
+    }
+}
+
+bool appendInOrder (juce::MidiBuffer& buffer, const juce::MidiMessage& message, int samplePosition)
+{
+    const int numBytes = message.getRawDataSize();
+
+    if (numBytes <= 0)
+        return true;
+
+    if (numBytes > 0xffff)
+        return false;
+
+    // The buffer's stored form: the sample position, the size, then the bytes.
+    const auto position = (juce::int32) samplePosition;
+    const auto size = (juce::uint16) numBytes;
+    juce::uint8 header[sizeof (position) + sizeof (size)];
+    std::memcpy (header, &position, sizeof (position));
+    std::memcpy (header + sizeof (position), &size, sizeof (size));
+
+    buffer.data.addArray (static_cast<const juce::uint8*> (header), (int) sizeof (header));
+    buffer.data.addArray (message.getRawData(), numBytes);
+    return true;
+}
+
+juce::String readMidiData (const void* data, size_t size, const juce::String& name,
+                           double sampleRate, double maxSeconds, MidiFileEvents& out)
+{
+    out = {};
+    juce::MemoryInputStream stream (data, size, false);
     juce::MidiFile midiFile;
 
     if (!midiFile.readFrom (stream, true))
-        return quoted + " is not a Standard MIDI File";
+        return name + " is not a Standard MIDI File";
 
-    midiFile.convertTimestampTicksToSeconds();
+    convertTicksToSeconds (midiFile);
 
     struct Event
     {
         juce::int64 sample;
         bool isNoteOff;
-        juce::MidiMessage message;
+        const juce::MidiMessage* message;
     };
 
     std::vector<Event> events;
-    juce::int64 last = 0;
 
     for (int t = 0; t < midiFile.getNumTracks(); ++t)
     {
@@ -45,15 +139,22 @@ juce::String readMidiFile (const juce::File& file, double sampleRate, MidiFileEv
         for (const auto* holder : track)
         {
             const auto& message = holder->message;
-            const auto sample = (juce::int64) std::llround (message.getTimeStamp() * sampleRate);
-            last = std::max (last, sample);
 
             // Meta events (tempo, names, end of track) are the file's own; only
-            // messages a MIDI cable carries go to the processor.
+            // messages a MIDI cable carries go to the processor, and only they
+            // decide how long the render is.
             if (message.isMetaEvent())
                 continue;
 
-            events.push_back ({ sample, message.isNoteOff(), message });
+            const double seconds = message.getTimeStamp();
+
+            if (!(seconds <= maxSeconds))
+                return name + " plays for longer than the " + juce::String (maxSeconds) +
+                       " s allowed (an event at " + juce::String (seconds, 1) +
+                       " s); raise --max-length to render it";
+
+            const auto sample = (juce::int64) std::llround (std::max (0.0, seconds) * sampleRate);
+            events.push_back ({ sample, message.isNoteOff(), &message });
         }
     }
 
@@ -67,15 +168,31 @@ juce::String readMidiFile (const juce::File& file, double sampleRate, MidiFileEv
                           return a.isNoteOff && !b.isNoteOff;
                       });
 
-    out = {};
-
     for (const auto& e : events)
     {
-        out.midi.addEvent (e.message, (int) e.sample);
-        out.numNotes += e.message.isNoteOn() ? 1 : 0;
+        if (e.sample > std::numeric_limits<int>::max())
+            return name + " is too long to render at this sample rate";
+
+        if (appendInOrder (out.midi, *e.message, (int) e.sample))
+        {
+            out.numNotes += e.message->isNoteOn() ? 1 : 0;
+            out.lastEventSample = e.sample;
+        }
     }
 
-    out.lastEventSample = last;
     return {};
+}
+
+juce::String readMidiFile (const juce::File& file, double sampleRate, MidiFileEvents& out,
+                           double maxSeconds)
+{
+    juce::MemoryBlock bytes;
+    const auto error = readRegularFile (file, kMaxMidiFileBytes, "MIDI file", bytes);
+
+    if (error.isNotEmpty())
+        return error;
+
+    return readMidiData (bytes.getData(), bytes.getSize(), "'" + file.getFullPathName() + "'",
+                         sampleRate, maxSeconds, out);
 }
 } // namespace render

@@ -1,5 +1,7 @@
 #include "WavFileOutput.h"
 
+#include "InputFiles.h"
+
 namespace render
 {
 namespace
@@ -17,6 +19,14 @@ WavFileOutput::WavFileOutput (const juce::File& targetFile, double sampleRate, i
     if (target.isDirectory())
     {
         error = cannotWrite (target, "it is a folder");
+        return;
+    }
+
+    // Only a new file or an existing regular file is replaced: never a device
+    // node, a FIFO or a socket (as root, moving a file over /dev/null works).
+    if (pathKind (target, true) == PathKind::other)
+    {
+        error = cannotWrite (target, "it exists and is not a regular file");
         return;
     }
 
