@@ -5,7 +5,8 @@
 #
 # Usage: tools/run-fuzz.sh [seconds per target] [target...]
 #   seconds  default 60
-#   targets  state_blob state_xml user_preset favorites (default: all four)
+#   targets  state_blob state_xml user_preset favorites render_midi render_preset
+#            (default: all)
 # Environment:
 #   VELMORA_FUZZ_DIR  build folder (default: build/fuzz)
 #   VELMORA_JOBS      parallel build jobs (default: the number of cores)
@@ -23,7 +24,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(state_blob state_xml user_preset favorites)
+[ ${#targets[@]} -eq 0 ] && targets=(state_blob state_xml user_preset favorites render_midi render_preset)
 build="${VELMORA_FUZZ_DIR:-build/fuzz}"
 jobs="${VELMORA_JOBS:-$(nproc)}"
 
@@ -52,8 +53,12 @@ for target in "${targets[@]}"; do
     mkdir -p "$work" "$artifacts"
     echo "== $target: fuzzing for $seconds s"
 
+    # A dictionary of the format's tokens, where the target has one.
+    dict=()
+    [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
+
     status=0
-    "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+    "$binary" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
         -print_final_stats=1 -artifact_prefix="$artifacts/" "$work" "$seeds" >"$log" 2>&1 || status=$?
 
     grep -E "^Done [0-9]+ runs|stat::number_of_executed_units|stat::peak_rss_mb" "$log" || true

@@ -9,6 +9,45 @@
 
 namespace render
 {
+namespace
+{
+// JUCE's MIDI file reader takes a message that starts with the byte F7 (a
+// Standard MIDI File's escape) for a short message and asserts that it is not
+// one, then reads it as a single byte. While a file is parsed this logger
+// notes that assertion, so the file can be refused with a clear reason
+// instead; every other message goes on to the logger that was set before.
+class EscapeAssertionLogger : private juce::Logger
+{
+public:
+    EscapeAssertionLogger()
+        : previous (juce::Logger::getCurrentLogger())
+    {
+        juce::Logger::setCurrentLogger (this);
+    }
+
+    ~EscapeAssertionLogger() override { juce::Logger::setCurrentLogger (previous); }
+
+    bool sawEscape() const noexcept { return escapes > 0; }
+
+private:
+    void logMessage (const juce::String& message) override
+    {
+        if (message == "JUCE Assertion failure in juce_MidiMessage.cpp:107")
+        {
+            ++escapes;
+            return;
+        }
+
+        juce::Logger::setCurrentLogger (previous);
+        juce::Logger::writeToLog (message);
+        juce::Logger::setCurrentLogger (this);
+    }
+
+    juce::Logger* previous;
+    int escapes = 0;
+};
+} // namespace
+
 void convertTicksToSeconds (juce::MidiFile& file)
 {
     juce::MidiMessageSequence tempoEvents;
@@ -117,9 +156,22 @@ juce::String readMidiData (const void* data, size_t size, const juce::String& na
     out = {};
     juce::MemoryInputStream stream (data, size, false);
     juce::MidiFile midiFile;
+    bool read = false, escape = false;
 
-    if (!midiFile.readFrom (stream, true))
+    {
+        EscapeAssertionLogger logger;
+        // No note-offs are invented for notes the file never ends: such a note
+        // sounds until the tail ends the render. (The framework's matching
+        // is quadratic in the notes, and asserts on note numbers above 127.)
+        read = midiFile.readFrom (stream, false);
+        escape = logger.sawEscape();
+    }
+
+    if (!read)
         return name + " is not a Standard MIDI File";
+
+    if (escape)
+        return name + " holds an F7 escape message, which is not read here";
 
     convertTicksToSeconds (midiFile);
 

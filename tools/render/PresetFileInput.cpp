@@ -29,13 +29,69 @@ juce::StringArray presetFileLines (const juce::MemoryBlock& bytes)
     return lines;
 }
 
+bool isPlainNumber (const juce::String& text)
+{
+    const auto t = text.trim();
+    auto p = t.getCharPointer();
+    int digits = 0, exponentDigits = 0;
+
+    if (*p == '+' || *p == '-')
+        ++p;
+
+    for (; *p >= '0' && *p <= '9'; ++p)
+        ++digits;
+
+    if (*p == '.')
+        for (++p; *p >= '0' && *p <= '9'; ++p)
+            ++digits;
+
+    if (digits == 0)
+        return false;
+
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+
+        if (*p == '+' || *p == '-')
+            ++p;
+
+        for (; *p >= '0' && *p <= '9'; ++p)
+            ++exponentDigits;
+
+        if (exponentDigits == 0)
+            return false;
+    }
+
+    return *p == 0 && digits <= kMaxNumberDigits && exponentDigits <= 3;
+}
+
 juce::String preparePresetData (const juce::MemoryBlock& bytes, const juce::String& name,
                                 const juce::String& quotedPath, ScopedDataFolder& folder,
                                 PresetFileSetup& setup)
 {
     setup = {};
+    const auto lines = presetFileLines (bytes);
 
-    if (!presets::parseUserPresetLines (presetFileLines (bytes), setup.values))
+    // Every value is a plain decimal number of sensible length before anything
+    // converts it (the framework's conversion overflows on very long digit runs
+    // and exponents).
+    for (int i = 1; i < lines.size(); ++i)
+    {
+        const auto line = lines[i].trim();
+        const int equals = line.indexOfChar ('=');
+
+        if (line.isEmpty() || line.startsWithChar ('#') || equals < 1)
+            continue;
+
+        const auto value = line.substring (equals + 1).trim();
+
+        if (value.isNotEmpty() && !isPlainNumber (value))
+            return quotedPath + " line " + juce::String (i + 1) + ": the value of '" +
+                   line.substring (0, equals).trim().substring (0, 40).removeCharacters ("\r\n") +
+                   "' is not a plain decimal number";
+    }
+
+    if (!presets::parseUserPresetLines (lines, setup.values))
         return quotedPath + " is not a Velmora preset file (it does not start with \"" +
                presets::kUserPresetHeader + "\")";
 

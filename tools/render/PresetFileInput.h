@@ -31,6 +31,15 @@ juce::String preparePresetData (const juce::MemoryBlock& bytes, const juce::Stri
 juce::String selectPresetFile (FmSynthAudioProcessor& processor, const PresetFileSetup& setup,
                                const juce::String& quotedPath);
 
+// At most this many digits in a number of a preset file; the program writes
+// about ten.
+inline constexpr int kMaxNumberDigits = 40;
+
+// A decimal number and nothing else around it but white space: an optional
+// sign, digits with an optional fraction, an optional exponent of at most three
+// digits.
+bool isPlainNumber (const juce::String& text);
+
 // The text of a preset file's bytes: UTF-8, with any leading byte-order marks
 // skipped, split into lines.
 juce::StringArray presetFileLines (const juce::MemoryBlock& bytes);
