@@ -166,6 +166,9 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
 
             if (arg == "--audition")
             {
+                if (v.trim().isEmpty())
+                    return "--audition needs a folder to write into";
+
                 sawAudition = true;
                 cl.auditionFolder = argumentFile (v);
                 continue;

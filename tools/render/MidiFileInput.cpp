@@ -48,11 +48,63 @@ private:
 };
 } // namespace
 
+namespace
+{
+// The meta event type, read only from the message's own bytes (the
+// framework's type checks look at a second byte that a cut event lacks).
+int metaTypeOf (const juce::MidiMessage& m)
+{
+    const auto* raw = m.getRawData();
+    return m.getRawDataSize() >= 2 && raw[0] == 0xff ? raw[1] : -1;
+}
+} // namespace
+
+bool isWholeMetaEvent (const juce::MidiMessage& m)
+{
+    const auto* raw = m.getRawData();
+
+    if (m.getRawDataSize() < 1 || raw[0] != 0xff)
+        return true; // not a meta event
+
+    if (m.getRawDataSize() < 3)
+        return false;
+
+    double unused = 0.0;
+    return metaTypeOf (m) != 0x51 || readTempo (m, unused);
+}
+
+bool readTempo (const juce::MidiMessage& m, double& secondsPerQuarterNote)
+{
+    // The framework's tempo reader takes three data bytes whatever the event's
+    // length, so a cut tempo event would be read from beyond its data.
+    const int size = m.getRawDataSize();
+    const auto* raw = m.getRawData();
+
+    if (size < 3 || metaTypeOf (m) != 0x51)
+        return false;
+
+    const auto length = juce::MidiMessage::readVariableLengthValue (raw + 2, size - 2);
+
+    if (!length.isValid() || length.value < 3 || size - 2 - length.bytesUsed < 3)
+        return false;
+
+    const auto* d = raw + 2 + length.bytesUsed;
+    secondsPerQuarterNote =
+        (((unsigned int) d[0] << 16) | ((unsigned int) d[1] << 8) | d[2]) / 1000000.0;
+    return true;
+}
+
 void convertTicksToSeconds (juce::MidiFile& file)
 {
+    // The tempo and time signature events, in the order the framework's
+    // findAllTempoEvents and findAllTimeSigEvents collect them.
     juce::MidiMessageSequence tempoEvents;
-    file.findAllTempoEvents (tempoEvents);
-    file.findAllTimeSigEvents (tempoEvents);
+
+    for (const int type : { 0x51, 0x58 })
+        for (int t = 0; t < file.getNumTracks(); ++t)
+            for (const auto* holder : *file.getTrack (t))
+                if (metaTypeOf (holder->message) == type)
+                    tempoEvents.addEvent (holder->message);
 
     const int timeFormat = file.getTimeFormat();
 
@@ -107,8 +159,10 @@ void convertTicksToSeconds (juce::MidiFile& file)
             correctedTime += (eventTime - lastTime) * secsPerTick;
             lastTime = eventTime;
 
-            if (tempo.isTempoMetaEvent())
-                secsPerTick = tickLen * tempo.getTempoSecondsPerQuarterNote();
+            double secondsPerQuarterNote = 0.0;
+
+            if (readTempo (tempo, secondsPerQuarterNote))
+                secsPerTick = tickLen * secondsPerQuarterNote;
 
             while (i + 1 < numTempoEvents)
             {
@@ -117,8 +171,8 @@ void convertTicksToSeconds (juce::MidiFile& file)
                 if (next.getTimeStamp() != eventTime)
                     break;
 
-                if (next.isTempoMetaEvent())
-                    secsPerTick = tickLen * next.getTempoSecondsPerQuarterNote();
+                if (readTempo (next, secondsPerQuarterNote))
+                    secsPerTick = tickLen * secondsPerQuarterNote;
 
                 ++i;
             }

@@ -28,8 +28,17 @@ juce::String readMidiData (const void* data, size_t size, const juce::String& na
 // The time of each event of every track of a file read in ticks, converted to
 // seconds with the file's tempo map exactly as juce::MidiFile::
 // convertTimestampTicksToSeconds does, but in one pass over the tempo changes
-// rather than one per event.
+// rather than one per event. For a file with a cut meta event (see
+// isWholeMetaEvent) the framework reads bytes beyond it; here such an event
+// changes no tempo.
 void convertTicksToSeconds (juce::MidiFile& file);
+
+// The tempo a tempo meta event sets, when it has its three data bytes.
+bool readTempo (const juce::MidiMessage& m, double& secondsPerQuarterNote);
+
+// False for a meta event cut short (no type byte, or a tempo event without its
+// three data bytes), which the framework's own readers read beyond.
+bool isWholeMetaEvent (const juce::MidiMessage& m);
 
 // Appends an event at or after the buffer's last event, exactly as
 // juce::MidiBuffer::addEvent would store it, without its search from the start
