@@ -626,8 +626,9 @@ GalleryResult writeGallery (const juce::File& folder, int jobs)
         jobs,
         [&] (const PresetAudition& a)
         {
-            // After the first failure nothing more is written: it is all removed.
-            if (failed())
+            // After the first failure or an interrupt nothing more is written:
+            // it is all removed.
+            if (failed() || interruptRequested())
                 return;
 
             const auto stem = galleryFileStem (a.index, a.name);
