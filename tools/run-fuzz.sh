@@ -6,7 +6,8 @@
 #
 # Usage: tools/run-fuzz.sh [seconds per target] [target...]
 #   seconds  default 60
-#   targets  state_blob state_xml user_preset favorites tuning (default: all)
+#   targets  state_blob state_xml user_preset favorites tuning render_midi render_preset
+#            (default: all)
 # Environment:
 #   VELMORA_FUZZ_DIR       build folder (default: build/fuzz)
 #   VELMORA_JOBS           parallel build jobs (default: the number of cores)
@@ -29,7 +30,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(state_blob state_xml user_preset favorites tuning)
+[ ${#targets[@]} -eq 0 ] && targets=(state_blob state_xml user_preset favorites tuning render_midi render_preset)
 build="${VELMORA_FUZZ_DIR:-build/fuzz}"
 jobs="${VELMORA_JOBS:-$(nproc)}"
 

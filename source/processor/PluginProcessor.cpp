@@ -155,6 +155,7 @@ void FmSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 
     // The LV2 client prepares the processor once, right after instantiating it.
     announceParametersToHost();
+    keyboardBridge.prepare();
 }
 
 void FmSynthAudioProcessor::releaseResources() {}
@@ -193,10 +194,13 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     buffer.clear();
 
-    keyboardState.processNextMidiBuffer (midi, 0, n, true);
+    // The keyboard state is never touched here (it takes a lock): on-screen notes
+    // arrive through the bridge, and the host's notes go back to it for the lights.
+    keyboardBridge.publishHostNotes (midi);
+    const juce::MidiBuffer& events = keyboardBridge.mergeOnScreenNotes (midi);
     midiLearn.scan (midi);
 
-    for (const auto metadata : midi)
+    for (const auto metadata : events)
     {
         const auto message = metadata.getMessage();
 
@@ -220,7 +224,7 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         }
     }
 
-    renderVoices (buffer, midi);
+    renderVoices (buffer, events);
 
     const macros::MacroValues macroValues { blockParams.brightness->load(),
                                             blockParams.movement->load(), blockParams.body->load(),

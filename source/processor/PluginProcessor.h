@@ -4,6 +4,7 @@
 #include "fx/FxBus.h"
 #include "processor/AbCompare.h"
 #include "processor/EditHistory.h"
+#include "processor/KeyboardMidiBridge.h"
 #include "processor/MidiLearn.h"
 #include "processor/ProcessorTuning.h"
 #include "processor/VelmoraSynthesiser.h"
@@ -142,6 +143,9 @@ public:
     int currentPresetIndex = -1;
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;
+    // On-screen notes to the audio thread and host notes back to the keyboard
+    // state, both without a lock on the audio thread.
+    KeyboardMidiBridge keyboardBridge { keyboardState };
     std::atomic<float> editorScale { 1.0f };
     std::atomic<float> pitchBendAmount { 0.0f };
     std::atomic<float> modWheelAmount { 0.0f };
@@ -183,7 +187,7 @@ public:
 
 private:
     // Renders the voices into buffer (which is clear) at the chosen quality.
-    void renderVoices (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void renderVoices (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
     void prepareQuality (double sampleRate, int samplesPerBlock);
     void applyQualityChange();
     int highQualityLatency() const;

@@ -64,7 +64,8 @@ void FmSynthAudioProcessor::applyQualityChange()
                                                            : currentSampleRate);
 }
 
-void FmSynthAudioProcessor::renderVoices (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void FmSynthAudioProcessor::renderVoices (juce::AudioBuffer<float>& buffer,
+                                          const juce::MidiBuffer& midi)
 {
     if (requestedQuality.load() != activeQuality)
         applyQualityChange();

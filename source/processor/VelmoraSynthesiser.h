@@ -41,6 +41,10 @@ public:
     void renderScaledBlock (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi,
                             int firstHostSample, int numHostSamples, int factor);
 
+    // The framework's lock around rendering and note handling. Only the audio
+    // thread takes it while playing; tests check that nothing else does.
+    const juce::CriticalSection& getRenderLock() const noexcept { return lock; }
+
 private:
     const std::atomic<const tuning::Table*>* tuningTable = nullptr;
 };

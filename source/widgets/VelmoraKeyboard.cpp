@@ -99,6 +99,7 @@ VelmoraKeyboard::VelmoraKeyboard (FmSynthAudioProcessor& p)
     mouseNote = -1;
 
     processor.keyboardState.addListener (this);
+    processor.keyboardBridge.startRelaying(); // host notes reach the state from now on
     ticker.start (kIdlePollMs);
 }
 

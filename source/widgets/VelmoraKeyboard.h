@@ -45,8 +45,9 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
-    // Called by the keyboard state under its lock, on the message thread for mouse
-    // notes and on the audio thread for MIDI input: they only store into atomics.
+    // Called by the keyboard state under its lock: for mouse notes by the thread
+    // that plays them, for MIDI input by the processor's relay on the message
+    // thread. They only store into atomics.
     void handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber,
                        float velocity) override;
     void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber,

@@ -1,7 +1,11 @@
 #include "support/AllocationCounter.h"
+#include "support/LockCounter.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 // The audio thread must never allocate: notes starting and stopping, wheels,
 // bend, the on-screen keyboard and parameter changes included.
@@ -27,6 +31,8 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
 
     juce::Random rng (1234);
     std::size_t allocations = 0;
+    std::size_t otherLocks = 0;
+    ScopedLockCounter::watchMutex (&p.synth.getRenderLock());
 
     for (int block = 0; block < 400; ++block)
     {
@@ -52,8 +58,99 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
         param->setValue (rng.nextFloat());
 
         ScopedAllocationCounter counter;
+        ScopedLockCounter locks;
         p.processBlock (buffer, midi);
         allocations += counter.count();
+        otherLocks += locks.count() - locks.countOfWatched();
+    }
+
+    ScopedLockCounter::watchMutex (nullptr);
+    EXPECT_EQ (allocations, 0u);
+    if (ScopedLockCounter::countsLocks())
+    {
+        EXPECT_EQ (otherLocks, 0u) << "locks other than the synthesiser's own";
+    }
+
+    if (!ScopedAllocationCounter::countsMalloc())
+        GTEST_SKIP() << "sanitizer build: only operator new was counted";
+}
+
+// Notes played on the on-screen keyboard while the host sends empty MIDI
+// buffers: the audio thread renders them without allocating and without
+// taking any lock another thread could hold. The framework's synthesiser takes
+// its own render lock, so that one is watched instead: no other thread may
+// take it while the keyboard is played.
+TEST (RealtimeSafety, OnScreenKeyboardNeedsNoAllocationAndNoSharedLock)
+{
+    constexpr int blockSize = 64;
+    constexpr int numBlocks = 2000;
+    ProcessorHarness h (48000.0, blockSize);
+    auto& p = *h.processor;
+
+    {
+        juce::AudioBuffer<float> warmUp (2, blockSize);
+        juce::MidiBuffer none;
+        p.processBlock (warmUp, none);
+    }
+
+    ScopedLockCounter::watchMutex (&p.synth.getRenderLock());
+    std::atomic<bool> audioDone { false };
+    std::size_t allocations = 0, locks = 0, sharedLocks = 0;
+    float peak = 0.0f;
+
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer hostMidi;
+
+            for (int block = 0; block < numBlocks; ++block)
+            {
+                hostMidi.clear();
+                {
+                    ScopedAllocationCounter allocationCounter;
+                    ScopedLockCounter lockCounter;
+                    p.processBlock (buffer, hostMidi);
+                    allocations += allocationCounter.count();
+                    locks += lockCounter.count();
+                    sharedLocks += lockCounter.count() - lockCounter.countOfWatched();
+                }
+                peak = std::max (peak, buffer.getMagnitude (0, blockSize));
+                std::this_thread::sleep_for (std::chrono::microseconds (50));
+            }
+
+            audioDone = true;
+        });
+
+    // The message thread's side: chords pressed and released, and the relay
+    // of host notes that the keyboard's timer runs.
+    juce::Random rng (77);
+    int played = 0;
+
+    while (!audioDone)
+    {
+        const int note = 48 + rng.nextInt (24);
+        p.keyboardState.noteOn (1, note, 0.8f);
+        std::this_thread::sleep_for (std::chrono::microseconds (300));
+        p.keyboardState.noteOff (1, note, 0.0f);
+        p.keyboardBridge.relayHostNotes();
+        ++played;
+    }
+
+    audio.join();
+    const auto elsewhere = ScopedLockCounter::watchedAcquisitionsElsewhere();
+    ScopedLockCounter::watchMutex (nullptr);
+
+    EXPECT_GT (played, 100);
+    EXPECT_GT (peak, 0.01f) << "the on-screen notes did not sound";
+    EXPECT_EQ (p.keyboardBridge.getDroppedOnScreenEvents(), 0);
+    EXPECT_EQ (p.nonFiniteBlocks, 0);
+
+    if (ScopedLockCounter::countsLocks())
+    {
+        EXPECT_EQ (sharedLocks, 0u) << "locks on the audio thread besides the synthesiser's";
+        EXPECT_EQ (elsewhere, 0u) << "another thread took the synthesiser's render lock";
+        EXPECT_LE (locks, (std::size_t) numBlocks * 4);
     }
 
     EXPECT_EQ (allocations, 0u);

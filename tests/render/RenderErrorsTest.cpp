@@ -4,6 +4,7 @@
 #include "RenderTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace rendertest;
@@ -44,6 +45,35 @@ std::vector<juce::String> withDefaults (std::vector<juce::String> args)
         args.insert (args.end(), { "--out", kOut });
     return args;
 }
+// Inputs that are not what they claim or are too big: FIFOs, a preset file over
+// the size limit, a number no parser should be given, and a MIDI file whose
+// only note lies an hour and a half in (at the slowest tempo).
+void writeHostileInputs (const juce::File& inputs)
+{
+    for (const char* name : { "fifo.velmora", "fifo.mid" })
+        ASSERT_EQ (::mkfifo (inputs.getChildFile (name).getFullPathName().toRawUTF8(), 0600), 0);
+
+    juce::String big ("VelmoraPreset 1\n");
+    while (big.length() < 1100 * 1000)
+        big << "# padding padding padding padding padding padding padding padding\n";
+    big << "master=0.5\n";
+    ASSERT_TRUE (inputs.getChildFile ("big.velmora").replaceWithText (big));
+    ASSERT_TRUE (inputs.getChildFile ("huge-number.velmora")
+                     .replaceWithText ("VelmoraPreset 1\nmaster=1e99999999999\n"));
+    ASSERT_TRUE (inputs.getChildFile ("long-digits.velmora")
+                     .replaceWithText ("VelmoraPreset 1\nmaster=0." +
+                                       juce::String::repeatedString ("5", 5000) + "\n"));
+
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::tempoMetaEvent (0xffffff), 0);
+    track.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 330); // 92 minutes
+    track.addEvent (juce::MidiMessage::noteOff (1, 60), 331);
+    juce::MidiFile midi;
+    midi.setTicksPerQuarterNote (1);
+    midi.addTrack (track);
+    juce::FileOutputStream out (inputs.getChildFile ("long.mid"));
+    ASSERT_TRUE (midi.writeTo (out));
+}
 } // namespace
 
 TEST_P (RenderErrors, OneLineNonZeroExitAndNoOutput)
@@ -63,6 +93,7 @@ TEST_P (RenderErrors, OneLineNonZeroExitAndNoOutput)
     ASSERT_TRUE (inputs.getChildFile ("empty.mid").create());
     ASSERT_TRUE (inputs.getChildFile ("text.velmora").replaceWithText ("op1_level = 0.5\n"));
     ASSERT_TRUE (inputs.getChildFile ("folder.mid").createDirectory());
+    writeHostileInputs (inputs);
 
     std::vector<juce::String> args;
     for (auto a : withDefaults (c.args))
@@ -132,7 +163,37 @@ INSTANTIATE_TEST_SUITE_P (
                     { "--preset", "3", "--preset-file", "@INPUTS/text.velmora" },
                     "either --preset or --preset-file" },
         ErrorCase { "no_out", { "--midi", kMidi, "--out" }, "--out needs a value" },
-        ErrorCase { "unknown_option", { "--loud" }, "unknown option '--loud'" }),
+        ErrorCase { "unknown_option", { "--loud" }, "unknown option '--loud'" },
+        ErrorCase { "preset_file_device",
+                    { "--preset-file", "/dev/zero" },
+                    "cannot read preset file '/dev/zero': it is not a regular file" },
+        ErrorCase { "preset_file_fifo",
+                    { "--preset-file", "@INPUTS/fifo.velmora" },
+                    "it is not a regular file" },
+        ErrorCase { "preset_file_too_big",
+                    { "--preset-file", "@INPUTS/big.velmora" },
+                    "bytes, more than the 1048576 bytes" },
+        ErrorCase { "preset_file_huge_exponent",
+                    { "--preset-file", "@INPUTS/huge-number.velmora" },
+                    "line 2: the value of 'master' is not a plain decimal number" },
+        ErrorCase { "preset_file_long_digit_run",
+                    { "--preset-file", "@INPUTS/long-digits.velmora" },
+                    "is not a plain decimal number" },
+        ErrorCase { "midi_device",
+                    { "--midi", "/dev/zero" },
+                    "cannot read MIDI file '/dev/zero': it is not a regular file" },
+        ErrorCase { "midi_fifo", { "--midi", "@INPUTS/fifo.mid" }, "it is not a regular file" },
+        ErrorCase { "midi_longer_than_an_hour",
+                    { "--midi", "@INPUTS/long.mid" },
+                    "raise --max-length to render it" },
+        ErrorCase { "max_length_below_the_render",
+                    { "--max-length", "2.5" },
+                    "longer than --max-length 2.5 s" },
+        ErrorCase { "max_length_not_a_number", { "--max-length", "long" }, "--max-length must be" },
+        ErrorCase { "out_is_a_fifo",
+                    { "--out", "@INPUTS/fifo.mid" },
+                    "it exists and is not a regular file" },
+        ErrorCase { "audition_without_folder", { "--audition", "" }, "--audition needs a folder" }),
     [] (const testing::TestParamInfo<ErrorCase>& info) { return std::string (info.param.label); });
 
 TEST (RenderErrorsKeepExistingOutput, AFailedRenderLeavesTheOldFileAsItWas)

@@ -8,13 +8,10 @@
 
 namespace rendertest
 {
-namespace
-{
 std::string shellQuote (const juce::String& s)
 {
     return "'" + s.replace ("'", "'\\''").toStdString() + "'";
 }
-} // namespace
 
 juce::File freshFolder (const juce::String& name)
 {
@@ -35,12 +32,20 @@ juce::File freshFolder (const juce::String& name)
 
 RunResult runRender (const std::vector<juce::String>& args, const juce::File& home)
 {
+    return runRenderAfter ("", args, home);
+}
+
+RunResult runRenderAfter (const std::string& shellPrefix, const std::vector<juce::String>& args,
+                          const juce::File& home)
+{
     const auto io = freshFolder ("run-output");
     const auto outFile = io.getChildFile ("stdout");
     const auto errFile = io.getChildFile ("stderr");
 
-    std::string command = "HOME=" + shellQuote (home.getFullPathName()) + " " +
-                          shellQuote (VELMORA_RENDER_EXECUTABLE);
+    // A render that hangs (on a FIFO, say) fails the test after two minutes
+    // instead of holding the whole run.
+    std::string command = shellPrefix + "HOME=" + shellQuote (home.getFullPathName()) +
+                          " timeout 120 " + shellQuote (VELMORA_RENDER_EXECUTABLE);
 
     for (const auto& a : args)
         command += " " + shellQuote (a);

@@ -27,6 +27,14 @@ struct RunResult
 // presets a test puts there and cannot reach the real user's folder.
 RunResult runRender (const std::vector<juce::String>& args, const juce::File& home);
 
+// The same after shell commands (for example "ulimit -f 100; "), which end
+// with a separator.
+RunResult runRenderAfter (const std::string& shellPrefix, const std::vector<juce::String>& args,
+                          const juce::File& home);
+
+// The argument quoted for the shell.
+std::string shellQuote (const juce::String& s);
+
 // Where velmora-render looks for user presets under that home folder.
 juce::File userPresetsFolderIn (const juce::File& home);
 

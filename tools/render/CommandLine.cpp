@@ -1,9 +1,11 @@
 #include "CommandLine.h"
 
 #include "Gallery.h"
+#include "Interrupt.h"
 #include "MidiFileInput.h"
 #include "OfflineRender.h"
 #include "Phrases.h"
+#include "PresetFileInput.h"
 #include "PresetSetup.h"
 #include "WavFileOutput.h"
 #include "presets/UserPresetFormat.h"
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <thread>
 #include <unistd.h>
 
@@ -101,8 +104,9 @@ juce::String helpText()
            "...]\n"
            "                 (--midi FILE.mid | --phrase NAME) [--sample-rate HZ] [--block-size "
            "N]\n"
-           "                 [--tail SECONDS] [--mono] [--quality standard|high]\n"
-           "                 [--scl FILE.scl [--kbm FILE.kbm]] --out FILE.wav\n"
+           "                 [--tail SECONDS] [--mono] [--max-length SECONDS]\n"
+           "                 [--quality standard|high] [--scl FILE.scl [--kbm FILE.kbm]]\n"
+           "                 --out FILE.wav\n"
            "      Renders a MIDI file (all tracks, with its tempo map) or a built-in phrase\n"
            "      to a 32-bit float WAV file. --preset takes an index of the preset list or\n"
            "      an exact name; without a preset every parameter is at its default.\n"
@@ -113,6 +117,8 @@ juce::String helpText()
            "      about four times the work); the default is standard.\n"
            "      --scl plays in a Scala scale, mapped by --kbm or, without it, with middle C\n"
            "      on the scale's first degree and note 69 at 440 Hz.\n"
+           "      The render ends at the last event that reaches the synth plus the tail;\n"
+           "      one that would be longer than --max-length (default 3600 s) is refused.\n"
            "      Phrases: " +
            phraseNames() +
            ".\n"
@@ -156,7 +162,8 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
         else if (arg == "--preset" || arg == "--preset-file" || arg == "--param" ||
                  arg == "--midi" || arg == "--phrase" || arg == "--sample-rate" ||
                  arg == "--block-size" || arg == "--tail" || arg == "--out" || arg == "--quality" ||
-                 arg == "--audition" || arg == "--jobs" || arg == "--scl" || arg == "--kbm")
+                 arg == "--max-length" || arg == "--audition" || arg == "--jobs" ||
+                 arg == "--scl" || arg == "--kbm")
         {
             if (!hasValue)
                 return needsValue (arg);
@@ -166,6 +173,9 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
 
             if (arg == "--audition")
             {
+                if (v.trim().isEmpty())
+                    return "--audition needs a folder to write into";
+
                 sawAudition = true;
                 cl.auditionFolder = argumentFile (v);
                 continue;
@@ -262,6 +272,15 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
                     return arg + " is given twice";
                 file = argumentFile (v);
             }
+            else if (arg == "--max-length")
+            {
+                if (!parseNumber (v, number) || number <= 0 || number > 86400)
+                    return "--max-length must be a number of seconds above 0 (at most 86400), "
+                           "got '" +
+                           v + "'";
+
+                cl.maxLengthSeconds = number;
+            }
         }
         else
         {
@@ -348,7 +367,8 @@ int runRender (const CommandLine& cl)
     else
     {
         MidiFileEvents events;
-        const auto error = readMidiFile (cl.midiFile, settings.sampleRate, events);
+        const auto error =
+            readMidiFile (cl.midiFile, settings.sampleRate, events, cl.maxLengthSeconds);
 
         if (error.isNotEmpty())
             return fail (error);
@@ -357,33 +377,35 @@ int runRender (const CommandLine& cl)
         lastEventSample = events.lastEventSample;
     }
 
+    // The longest the render can be: the last event plus the fixed tail, or
+    // plus the longest quiet-tail search. Sample positions must also fit the
+    // processor's MIDI buffers.
+    {
+        const double tail = cl.tailSeconds >= 0.0 ? cl.tailSeconds : settings.maxQuietTailSeconds;
+        const double length = (double) lastEventSample / settings.sampleRate + tail;
+
+        if (length > cl.maxLengthSeconds)
+            return fail ("the render would last " + juce::String (length, 1) +
+                         " s, longer than --max-length " + juce::String (cl.maxLengthSeconds) +
+                         " s");
+
+        if (length * settings.sampleRate >= (double) std::numeric_limits<int>::max())
+            return fail ("the render would be too many samples long at this sample rate");
+    }
+
     // The processor works on a private copy of the user presets, so a render
     // cannot change the user's own folder.
     const auto userPresets = FmSynthAudioProcessor::getUserPresetsFolder();
     ScopedDataFolder dataFolder;
-    juce::File presetCopy;
-    presets::ParameterValues values;
+    PresetFileSetup presetFile;
+    const auto presetQuoted = "'" + cl.presetFile.getFullPathName() + "'";
 
     if (cl.presetFile != juce::File())
     {
-        const auto& f = cl.presetFile;
-        const auto quoted = "'" + f.getFullPathName() + "'";
+        const auto error = preparePresetFile (cl.presetFile, dataFolder, presetFile);
 
-        if (!f.existsAsFile())
-            return fail ("cannot read preset file " + quoted + ": no such file");
-
-        juce::StringArray lines;
-        f.readLines (lines);
-
-        if (!presets::parseUserPresetLines (lines, values))
-            return fail (quoted + " is not a Velmora preset file (it does not start with \"" +
-                         presets::kUserPresetHeader + "\")");
-
-        if (values.empty())
-            return fail ("the preset file " + quoted + " sets no parameters");
-
-        if (!dataFolder.addUserPresetFile (f, presetCopy))
-            return fail ("cannot read preset file " + quoted);
+        if (error.isNotEmpty())
+            return fail (error);
     }
     else
     {
@@ -415,13 +437,14 @@ int runRender (const CommandLine& cl)
         return fail ("the processor does not accept " + juce::String (settings.numChannels) +
                      " output channels");
 
-    if (presetCopy != juce::File())
+    if (presetFile.copy != juce::File())
     {
-        for (size_t i = 0; i < processor.userPresets.size(); ++i)
-            if (processor.userPresets[i].file == presetCopy)
-                processor.loadPreset (FmSynthAudioProcessor::kNumFactoryPresets + (int) i);
+        const auto error = selectPresetFile (processor, presetFile, presetQuoted);
 
-        for (const auto& [id, value] : values)
+        if (error.isNotEmpty())
+            return fail (error);
+
+        for (const auto& [id, value] : presetFile.values)
             if (processor.apvts.getParameter (id) == nullptr)
                 std::fprintf (stderr,
                               "velmora-render: note: the preset file sets '%s', which "
@@ -463,6 +486,9 @@ int runRender (const CommandLine& cl)
             { writeFailed = writeFailed || !output.write (block, n); },
             [&] (double fraction) { progress.update (fraction); });
     }
+
+    if (interruptRequested())
+        return fail ("interrupted; nothing was written");
 
     if (writeFailed)
         return fail ("cannot write '" + cl.out.getFullPathName() +

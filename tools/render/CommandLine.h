@@ -33,6 +33,7 @@ struct CommandLine
     juce::File scaleFile;     // --scl: a Scala scale instead of standard tuning
     juce::File mapFile;       // --kbm: its keyboard map (needs --scl)
     juce::File out;
+    double maxLengthSeconds = 3600.0; // the longest render allowed, tail included
 
     // Audition
     juce::File auditionFolder;

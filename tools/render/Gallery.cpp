@@ -1,6 +1,7 @@
 #include "Gallery.h"
 
 #include "Fft.h"
+#include "Interrupt.h"
 #include "OfflineRender.h"
 #include "WavFileOutput.h"
 #include "presets/FactoryPresets.h"
@@ -8,8 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
 
 namespace render
 {
@@ -516,13 +521,84 @@ juce::String makeGalleryPage (const std::vector<PresetAudition>& bank, const Lev
     return h;
 }
 
+juce::String probeWritableFolder (const juce::File& folder, size_t bytes)
+{
+    // Plain system calls: a failure here is an answer, not a framework assertion.
+    const auto probe =
+        folder.getChildFile (".velmora-audition-probe-" + juce::String ((int) getpid()));
+    const auto path = probe.getFullPathName().toStdString();
+    const int fd = ::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+
+    if (fd < 0)
+        return std::strerror (errno);
+
+    std::vector<char> zeros (bytes, 0);
+    size_t done = 0;
+    juce::String error;
+
+    while (done < bytes)
+    {
+        const auto n = ::write (fd, zeros.data() + done, bytes - done);
+
+        if (n < 0 && errno == EINTR)
+            continue;
+
+        if (n <= 0)
+        {
+            error = n < 0 ? juce::String (std::strerror (errno)) : juce::String ("nothing written");
+            break;
+        }
+
+        done += (size_t) n;
+    }
+
+    if (error.isEmpty() && ::fsync (fd) != 0)
+        error = std::strerror (errno);
+
+    ::close (fd);
+    ::unlink (path.c_str());
+    return error;
+}
+
 GalleryResult writeGallery (const juce::File& folder, int jobs)
 {
     GalleryResult result;
 
+    if (folder == juce::File() || folder.getFullPathName().isEmpty())
+    {
+        result.error = "--audition needs a folder to write into";
+        return result;
+    }
+
+    const bool createdFolder = !folder.exists();
+
     if (!folder.isDirectory() && !folder.createDirectory())
     {
         result.error = "cannot create the folder '" + folder.getFullPathName() + "'";
+        return result;
+    }
+
+    // Every file written is remembered, so a failed audition can take them all
+    // away again (and the folder, when it made it).
+    std::vector<juce::File> written;
+    auto removeWritten = [&]
+    {
+        for (const auto& f : written)
+            f.deleteFile();
+
+        if (createdFolder)
+            folder.deleteRecursively();
+    };
+
+    // One preset's files are far smaller than this; a folder that cannot take
+    // it fails here, before two minutes of rendering, with one line.
+    const auto probeError = probeWritableFolder (folder, kProbeBytes);
+
+    if (probeError.isNotEmpty())
+    {
+        result.error =
+            "cannot write into the folder '" + folder.getFullPathName() + "': " + probeError;
+        removeWritten();
         return result;
     }
 
@@ -533,6 +609,16 @@ GalleryResult writeGallery (const juce::File& folder, int jobs)
         if (result.error.isEmpty())
             result.error = e;
     };
+    auto failed = [&]
+    {
+        const std::lock_guard<std::mutex> lock (errorMutex);
+        return result.error.isNotEmpty();
+    };
+    auto remember = [&] (const juce::File& f)
+    {
+        const std::lock_guard<std::mutex> lock (errorMutex);
+        written.push_back (f);
+    };
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
 
@@ -540,27 +626,45 @@ GalleryResult writeGallery (const juce::File& folder, int jobs)
         jobs,
         [&] (const PresetAudition& a)
         {
+            // After the first failure or an interrupt nothing more is written:
+            // it is all removed.
+            if (failed() || interruptRequested())
+                return;
+
             const auto stem = galleryFileStem (a.index, a.name);
-            const auto wavError =
-                writeWavFile (folder.getChildFile (stem + ".wav"), a.audio, kAuditionSampleRate);
+            const auto wav = folder.getChildFile (stem + ".wav");
+            const auto picture = folder.getChildFile (stem + ".png");
+            const auto wavError = writeWavFile (wav, a.audio, kAuditionSampleRate);
 
             if (wavError.isNotEmpty())
+            {
                 fail (wavError);
+                return;
+            }
+
+            remember (wav);
 
             juce::MemoryOutputStream png;
             juce::PNGImageFormat format;
 
             if (!format.writeImageToStream (drawAuditionPicture (a, kAuditionSampleRate), png) ||
-                !writeFileAtomically (folder.getChildFile (stem + ".png"), png.getMemoryBlock()))
-                fail ("cannot write '" + folder.getChildFile (stem + ".png").getFullPathName() +
-                      "'");
+                !writeFileAtomically (picture, png.getMemoryBlock()))
+                fail ("cannot write '" + picture.getFullPathName() + "' (is the disk full?)");
+            else
+                remember (picture);
         });
 
     result.report = makeLevelReport (result.bank);
     result.seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
 
+    if (interruptRequested() && result.error.isEmpty())
+        result.error = "interrupted; the partial audition was removed";
+
     if (result.error.isNotEmpty())
+    {
+        removeWritten();
         return result;
+    }
 
     const auto page = makeGalleryPage (result.bank, result.report, result.seconds,
                                        juce::jlimit (1, presets::kNumFactoryPresets, jobs));
@@ -570,8 +674,13 @@ GalleryResult writeGallery (const juce::File& folder, int jobs)
                               juce::MemoryBlock (csv.toRawUTF8(), csv.getNumBytesAsUTF8())) ||
         !writeFileAtomically (folder.getChildFile ("index.html"),
                               juce::MemoryBlock (page.toRawUTF8(), page.getNumBytesAsUTF8())))
+    {
         result.error =
             "cannot write index.html or measurements.csv in '" + folder.getFullPathName() + "'";
+        written.push_back (folder.getChildFile ("measurements.csv"));
+        written.push_back (folder.getChildFile ("index.html"));
+        removeWritten();
+    }
 
     return result;
 }

@@ -33,7 +33,16 @@ struct GalleryResult
     double seconds = 0.0;
 };
 
+// The free space asked of an audition folder before rendering starts.
+inline constexpr size_t kProbeBytes = 1 << 20;
+
+// Writes `bytes` bytes into a new file in folder, syncs and removes it. Returns
+// an empty string when that worked, otherwise the system's reason.
+juce::String probeWritableFolder (const juce::File& folder, size_t bytes);
+
 // Renders the bank on `jobs` threads into folder (created when missing):
 // NNN-name.wav and NNN-name.png per preset, index.html and measurements.csv.
+// An unwritable folder fails before rendering; a write that fails later (a
+// full disk) removes every file this run wrote, and the folder if it made it.
 GalleryResult writeGallery (const juce::File& folder, int jobs);
 } // namespace render

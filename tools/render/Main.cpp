@@ -1,5 +1,6 @@
 // velmora-render: the command-line renderer. See CommandLine.h.
 #include "CommandLine.h"
+#include "Interrupt.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -27,20 +28,30 @@ int main (int argc, char** argv)
         return 0;
     }
 
-    // Parameters, fonts and images need JUCE set up; no window or message loop.
-    juce::ScopedJuceInitialiser_GUI juce;
+    render::installInterruptHandlers();
+    int exitCode = 0;
 
-    switch (cl.mode)
     {
-        case render::CommandLine::Mode::listPresets:
-            return render::runListPresets();
-        case render::CommandLine::Mode::render:
-            return render::runRender (cl);
-        case render::CommandLine::Mode::audition:
-            return render::runAudition (cl);
-        case render::CommandLine::Mode::help:
-            break;
+        // Parameters, fonts and images need JUCE set up; no window or message loop.
+        juce::ScopedJuceInitialiser_GUI juce;
+
+        switch (cl.mode)
+        {
+            case render::CommandLine::Mode::listPresets:
+                exitCode = render::runListPresets();
+                break;
+            case render::CommandLine::Mode::render:
+                exitCode = render::runRender (cl);
+                break;
+            case render::CommandLine::Mode::audition:
+                exitCode = render::runAudition (cl);
+                break;
+            case render::CommandLine::Mode::help:
+                break;
+        }
     }
 
-    return 0;
+    // Everything temporary is gone by now; an interrupted run ends by its signal.
+    render::endByInterruptSignal();
+    return exitCode;
 }

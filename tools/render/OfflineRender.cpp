@@ -1,5 +1,7 @@
 #include "OfflineRender.h"
 
+#include "Interrupt.h"
+
 #include <cmath>
 #include <vector>
 
@@ -44,7 +46,7 @@ juce::int64 renderOffline (FmSynthAudioProcessor& processor, const juce::MidiBuf
 
     juce::int64 pos = 0;
 
-    while (pos < limit)
+    while (pos < limit && !interruptRequested())
     {
         const int n = (int) std::min ((juce::int64) settings.blockSize, limit - pos);
         block.setSize (channels, n, false, false, true);

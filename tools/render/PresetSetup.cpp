@@ -1,10 +1,14 @@
 #include "PresetSetup.h"
 
+#include "InputFiles.h"
 #include "presets/FactoryPresets.h"
+#include "presets/TextFiles.h"
 #include "presets/UserPresetFormat.h"
 
 #include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -12,13 +16,43 @@ namespace render
 {
 namespace
 {
+constexpr const char* kTempFolderPrefix = "velmora-render-";
+
+// Folders "velmora-render-<pid>-XXXXXX" left by renders that were killed
+// (nothing runs at SIGKILL to remove them): the process that made one no longer
+// exists. Folders of running renders are left alone.
+void removeFoldersOfEndedRenders (const juce::File& base)
+{
+    for (const auto& folder : base.findChildFiles (juce::File::findDirectories, false,
+                                                   juce::String (kTempFolderPrefix) + "*",
+                                                   juce::File::FollowSymlinks::no))
+    {
+        const auto rest =
+            folder.getFileName().fromFirstOccurrenceOf (kTempFolderPrefix, false, false);
+        const auto pidText = rest.upToFirstOccurrenceOf ("-", false, false);
+
+        if (pidText.isEmpty() || pidText.length() > 9 || !pidText.containsOnly ("0123456789") ||
+            !rest.containsChar ('-'))
+            continue;
+
+        const auto pid = (pid_t) pidText.getIntValue();
+
+        if (pid > 0 && pid != getpid() && ::kill (pid, 0) != 0 && errno == ESRCH)
+            folder.deleteRecursively();
+    }
+}
+
 // A new folder in the temporary folder, made with mkdtemp: its name is chosen
 // and the folder created in one step, so programs started at the same moment
-// never share one.
+// never share one. The name carries the process id, so a later render can tell
+// whether its maker still runs.
 juce::File makeUniqueTempFolder()
 {
     const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory);
-    auto pattern = base.getChildFile ("velmora-render-XXXXXX").getFullPathName().toStdString();
+    removeFoldersOfEndedRenders (base);
+    auto pattern = base.getChildFile (kTempFolderPrefix + juce::String ((int) getpid()) + "-XXXXXX")
+                       .getFullPathName()
+                       .toStdString();
 
     if (mkdtemp (pattern.data()) != nullptr)
         return juce::File (pattern);
@@ -48,17 +82,33 @@ void ScopedDataFolder::copyUserPresetsFrom (const juce::File& userPresetsFolder)
 
     getUserPresetsFolder().createDirectory();
 
+    // Only regular files under the preset size limit are copied: a link to a
+    // device or a FIFO in the folder would otherwise be read for ever or hang.
     for (const auto& f : userPresetsFolder.findChildFiles (
              juce::File::findFiles, false, juce::String ("*") + presets::kUserPresetExtension,
              juce::File::FollowSymlinks::yes))
-        f.copyFileTo (getUserPresetsFolder().getChildFile (f.getFileName()));
+    {
+        juce::MemoryBlock bytes;
+        const auto error = readRegularFile (f, presets::kMaxTextFileBytes, "user preset", bytes);
+
+        if (error.isNotEmpty())
+        {
+            std::fprintf (stderr, "velmora-render: note: %s; skipped\n", error.toRawUTF8());
+            continue;
+        }
+
+        getUserPresetsFolder()
+            .getChildFile (f.getFileName())
+            .replaceWithData (bytes.getData(), bytes.getSize());
+    }
 }
 
-bool ScopedDataFolder::addUserPresetFile (const juce::File& file, juce::File& copy)
+bool ScopedDataFolder::addUserPresetFile (const juce::MemoryBlock& contents,
+                                          const juce::String& name, juce::File& copy)
 {
-    copy = getUserPresetsFolder().getChildFile (file.getFileNameWithoutExtension() +
-                                                presets::kUserPresetExtension);
-    return getUserPresetsFolder().createDirectory() && file.copyFileTo (copy);
+    copy = getUserPresetsFolder().getChildFile (name + presets::kUserPresetExtension);
+    return getUserPresetsFolder().createDirectory() &&
+           copy.replaceWithData (contents.getData(), contents.getSize());
 }
 
 std::vector<PresetListing> listPresets (const FmSynthAudioProcessor& processor)

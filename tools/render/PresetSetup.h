@@ -10,7 +10,8 @@ namespace render
 {
 // Points the processor's data folder at a new temporary folder for its
 // lifetime, so nothing a render does can reach the user's own presets and
-// favourites. The folder is deleted afterwards.
+// favourites. The folder is deleted afterwards; folders that killed renders
+// left behind are deleted when the next one is made.
 class ScopedDataFolder
 {
 public:
@@ -22,8 +23,10 @@ public:
 
     // Copies every user preset file of the folder into this one.
     void copyUserPresetsFrom (const juce::File& userPresetsFolder);
-    // Copies one preset file into this one; false when it cannot be copied.
-    bool addUserPresetFile (const juce::File& file, juce::File& copy);
+    // Writes one preset file's contents into this one as <name>.velmora; false
+    // when it cannot be written.
+    bool addUserPresetFile (const juce::MemoryBlock& contents, const juce::String& name,
+                            juce::File& copy);
 
 private:
     juce::File folder;

@@ -1,5 +1,7 @@
 #include "WavFileOutput.h"
 
+#include "InputFiles.h"
+
 namespace render
 {
 namespace
@@ -17,6 +19,14 @@ WavFileOutput::WavFileOutput (const juce::File& targetFile, double sampleRate, i
     if (target.isDirectory())
     {
         error = cannotWrite (target, "it is a folder");
+        return;
+    }
+
+    // Only a new file or an existing regular file is replaced: never a device
+    // node, a FIFO or a socket (as root, moving a file over /dev/null works).
+    if (pathKind (target, true) == PathKind::other)
+    {
+        error = cannotWrite (target, "it exists and is not a regular file");
         return;
     }
 
@@ -88,11 +98,26 @@ juce::String writeWavFile (const juce::File& target, const juce::AudioBuffer<flo
 
 bool writeFileAtomically (const juce::File& target, const juce::MemoryBlock& data)
 {
-    juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
-
-    if (!temp.getFile().replaceWithData (data.getData(), data.getSize()))
+    if (pathKind (target, true) == PathKind::other || !target.getParentDirectory().isDirectory())
         return false;
 
-    return temp.overwriteTargetFileWithTemporary();
+    juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
+
+    // Written and checked here: juce::File::replaceWithData ignores a failed
+    // write, and so would move an empty or cut file into place on a full disk.
+    {
+        juce::FileOutputStream out (temp.getFile());
+
+        if (out.failedToOpen() || !out.write (data.getData(), data.getSize()))
+            return false;
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    return temp.getFile().getSize() == (juce::int64) data.getSize() &&
+           temp.overwriteTargetFileWithTemporary();
 }
 } // namespace render

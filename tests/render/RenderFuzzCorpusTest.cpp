@@ -1,0 +1,54 @@
+// Replays the renderer fuzz targets' seed corpus and every input a fuzzer has
+// reported (fuzz/regressions/<target>/) through the same checks the targets
+// run, so the normal and the sanitizer test builds keep guarding against them.
+#include "reliability/AssertionCatcher.h"
+#include "render/RenderInputChecks.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Target
+{
+    const char* name;
+    std::string (*check) (const void*, size_t);
+};
+
+const Target kTargets[] = {
+    { "render_midi", rendercheck::checkMidiData },
+    { "render_preset", rendercheck::checkPresetFileData },
+};
+
+juce::Array<juce::File> inputsOf (const char* target, const char* kind)
+{
+    auto files = juce::File (VELMORA_FUZZ_DIR)
+                     .getChildFile (kind)
+                     .getChildFile (target)
+                     .findChildFiles (juce::File::findFiles, false);
+    files.sort();
+    return files;
+}
+} // namespace
+
+TEST (RenderFuzzCorpus, EverySeedAndEveryReportedInputPassesItsCheck)
+{
+    for (const auto& target : kTargets)
+    {
+        const auto seeds = inputsOf (target.name, "corpus");
+        EXPECT_GE (seeds.size(), 4) << target.name << " has too few seeds";
+
+        auto inputs = seeds;
+        inputs.addArray (inputsOf (target.name, "regressions"));
+
+        for (const auto& file : inputs)
+        {
+            reliability::ScopedAssertionCatcher assertions;
+            juce::MemoryBlock bytes;
+            ASSERT_TRUE (file.loadFileAsData (bytes)) << file.getFullPathName();
+            const auto name = file.getRelativePathFrom (juce::File (VELMORA_FUZZ_DIR));
+            EXPECT_EQ (target.check (bytes.getData(), bytes.getSize()), "")
+                << target.name << ": " << name;
+            EXPECT_EQ (assertions.count(), 0) << target.name << ": " << name;
+        }
+    }
+}
