@@ -24,15 +24,14 @@ int log2Of (int factor)
 }
 // JUCE's half-band IIR stages, as its maximum-quality preset builds them,
 // except that the last stage into the host rate has a narrower transition
-// band: the preset's starts rolling off at 0.44 of the host rate, and a bright
-// high note has partials up there whose loss lowers its level by more than
-// half a decibel. The decimator's own fractional delay makes the latency whole.
+// band: the preset's lets the partials just above the host's Nyquist frequency
+// fold back and starts rolling off at 0.44 of the host rate.
 std::unique_ptr<juce::dsp::Oversampling<float>> makeDecimator (int numStages)
 {
     using Decimator = juce::dsp::Oversampling<float>;
     auto d = std::make_unique<Decimator> (1);
     d->clearOversamplingStages();
-    d->setUsingIntegerLatency (true);
+    d->setUsingIntegerLatency (false);
 
     for (int n = 0; n < numStages; ++n)
     {
@@ -44,32 +43,76 @@ std::unique_ptr<juce::dsp::Oversampling<float>> makeDecimator (int numStages)
 
     return d;
 }
+
+// The delay of the decimation path alone, in host samples, at low frequencies:
+// the first moment of its impulse response (the group delay at 0 Hz). JUCE's
+// own latency figure is that of up- and down-sampling together, and the voices
+// only go down.
+double measureDecimationDelay (juce::dsp::Oversampling<float>& d, int factor)
+{
+    constexpr int kLength = 8192;
+    d.initProcessing ((size_t) kLength);
+    d.reset();
+
+    std::vector<float> silent ((size_t) kLength, 0.0f), out ((size_t) kLength, 0.0f);
+    const float* in = silent.data();
+    auto high = d.processSamplesUp (juce::dsp::AudioBlock<const float> (&in, 1, (size_t) kLength));
+    high.clear();
+    high.getChannelPointer (0)[0] = (float) factor; // unit gain at 0 Hz
+    float* o = out.data();
+    juce::dsp::AudioBlock<float> outBlock (&o, 1, (size_t) kLength);
+    d.processSamplesDown (outBlock);
+    d.reset();
+
+    double sum = 0.0, moment = 0.0;
+    for (int i = 0; i < kLength; ++i)
+    {
+        sum += out[(size_t) i];
+        moment += (double) i * out[(size_t) i];
+    }
+
+    return moment / sum;
+}
 } // namespace
 
 int VoiceRateGroups::factorForFrequency (double frequencyHz) noexcept
 {
-    // Up to F#5 the 4x rate holds the sidebands that matter; an octave higher
-    // the rate doubles, and again above F#6.
-    if (frequencyHz < 740.0)
+    // Up to F#5 the 4x rate holds the sidebands that matter; from G5 the rate
+    // doubles, and again from G6. The bounds lie between two keys, so a note of
+    // standard tuning never sits on one.
+    if (frequencyHz < 760.0)
         return kFactors[0];
-    if (frequencyHz < 1480.0)
+    if (frequencyHz < 1520.0)
         return kFactors[1];
     return kFactors[2];
 }
 
 VoiceRateGroups::VoiceRateGroups()
 {
+    std::array<double, kNumGroups> delays {};
+    double longest = 0.0;
+
     for (size_t i = 0; i < groups.size(); ++i)
     {
         auto& g = groups[i];
         g.factor = kFactors[i];
         g.decimator = makeDecimator (log2Of (g.factor));
-        g.latency = (int) std::lround (g.decimator->getLatencyInSamples());
+        // A voice's sample n is its state after n + 1 steps, so it runs one
+        // step of its own rate ahead of time: at the host rate (Standard) one
+        // host sample, here 1 / factor of one. Against Standard the group lags
+        // by the difference on top of its decimator's delay.
+        delays[i] = measureDecimationDelay (*g.decimator, g.factor) + 1.0 - 1.0 / g.factor;
+        longest = std::max (longest, delays[i]);
     }
 
-    latency = 0;
-    for (const auto& g : groups)
-        latency = std::max (latency, g.latency);
+    // Every group is delayed to the same whole number of host samples behind
+    // Standard, by a delay at its own rate in front of its decimator (so to
+    // within an eighth of a host sample).
+    latency = (int) std::ceil (longest);
+
+    for (size_t i = 0; i < groups.size(); ++i)
+        groups[i].alignSamples =
+            (int) std::lround (((double) latency - delays[i]) * groups[i].factor);
 }
 
 VoiceRateGroups::~VoiceRateGroups() = default;
@@ -84,7 +127,7 @@ void VoiceRateGroups::prepare (int maxBlockSize)
         g.decimator->initProcessing ((size_t) blockSize);
         g.high.assign ((size_t) (blockSize * g.factor), 0.0f);
         g.low.assign ((size_t) blockSize, 0.0f);
-        g.delay.assign ((size_t) (latency - g.latency), 0.0f);
+        g.delay.assign ((size_t) g.alignSamples, 0.0f);
     }
 
     reset();
@@ -102,22 +145,19 @@ void VoiceRateGroups::reset() noexcept
     }
 }
 
-void VoiceRateGroups::addDelayed (Group& g, float* out, int numSamples) noexcept
+void VoiceRateGroups::delayHigh (Group& g, int numSamples) noexcept
 {
-    const float* in = g.low.data();
-
     if (g.delay.empty())
-    {
-        juce::FloatVectorOperations::add (out, in, numSamples);
         return;
-    }
 
     const size_t length = g.delay.size();
+    float* x = g.high.data();
 
     for (int i = 0; i < numSamples; ++i)
     {
-        out[i] += g.delay[g.delayPos];
-        g.delay[g.delayPos] = in[i];
+        const float delayed = g.delay[g.delayPos];
+        g.delay[g.delayPos] = x[i];
+        x[i] = delayed;
         g.delayPos = g.delayPos + 1 == length ? 0 : g.delayPos + 1;
     }
 }
@@ -157,7 +197,7 @@ void VoiceRateGroups::render (VelmoraSynthesiser& synth, const juce::MidiBuffer&
 
                 // Silent long enough: the filter tails are gone, so the
                 // decimator and the delay stop until a voice sounds here again.
-                if (g.idleSamples > kIdleBeforeSleep + latency)
+                if (g.idleSamples > kIdleBeforeSleep + 2 * latency)
                 {
                     g.decimator->reset();
                     std::fill (g.delay.begin(), g.delay.end(), 0.0f);
@@ -172,6 +212,8 @@ void VoiceRateGroups::render (VelmoraSynthesiser& synth, const juce::MidiBuffer&
             // The decimator works on the block its up-sampling stage returns:
             // up-sampling silence yields that block, which then takes the
             // group's samples.
+            delayHigh (g, len * g.factor);
+
             const float* silent = silence.data();
             const juce::dsp::AudioBlock<const float> in (&silent, 1, (size_t) len);
             auto high = g.decimator->processSamplesUp (in);
@@ -181,7 +223,7 @@ void VoiceRateGroups::render (VelmoraSynthesiser& synth, const juce::MidiBuffer&
             float* low = g.low.data();
             juce::dsp::AudioBlock<float> lowBlock (&low, 1, (size_t) len);
             g.decimator->processSamplesDown (lowBlock);
-            addDelayed (g, out + pos, len);
+            juce::FloatVectorOperations::add (out + pos, g.low.data(), len);
         }
     }
 }

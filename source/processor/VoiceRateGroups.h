@@ -13,9 +13,9 @@ class VelmoraSynthesiser;
 // rate, because the sidebands of an FM operator chain reach further above a
 // high note than the 4x rate can hold, and what folds back there cannot be
 // filtered out afterwards. Each rate has its own group: an output buffer at its
-// rate, a JUCE half-band IIR decimator into the host rate, and an integer delay
-// that brings its latency up to the largest group's, so the groups sum
-// sample-aligned and the host sees one latency.
+// rate, a delay at that rate and a JUCE half-band IIR decimator into the host
+// rate; the delays bring every group to the same whole number of host samples,
+// so the groups sum aligned and the host sees one latency.
 class VoiceRateGroups
 {
 public:
@@ -48,7 +48,7 @@ private:
     {
         int factor = 1;
         std::unique_ptr<juce::dsp::Oversampling<float>> decimator;
-        int latency = 0;
+        int alignSamples = 0;     // delay at the group's rate before decimation
         std::vector<float> high;  // one block at the group's rate
         std::vector<float> low;   // the same block decimated
         std::vector<float> delay; // aligning ring buffer, latency - group latency long
@@ -57,7 +57,7 @@ private:
         int idleSamples = 0; // host samples since a voice last sounded here
     };
 
-    void addDelayed (Group& g, float* out, int numSamples) noexcept;
+    void delayHigh (Group& g, int numSamples) noexcept;
 
     std::array<Group, kNumGroups> groups;
     std::vector<float> silence;
