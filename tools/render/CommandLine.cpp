@@ -109,8 +109,8 @@ juce::String helpText()
            "      --param sets a parameter's plain value after the preset (repeatable).\n"
            "      Defaults: 48000 Hz, blocks of 512, stereo, and a tail that lasts until the\n"
            "      output has been below -90 dBFS for 100 ms (at most 10 s).\n"
-           "      --quality high renders the voices at four times the rate (less aliasing,\n"
-           "      about four times the work); the default is standard.\n"
+           "      --quality high renders each note at 4, 8 or 16 times the rate by its pitch\n"
+           "      (less aliasing, about four times the work); the default is standard.\n"
            "      --scl plays in a Scala scale, mapped by --kbm or, without it, with middle C\n"
            "      on the scale's first degree and note 69 at 440 Hz.\n"
            "      Phrases: " +
