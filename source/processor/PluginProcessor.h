@@ -107,9 +107,9 @@ public:
     //==========================================================================
     // Quality: Standard renders the voices at the host rate; High renders each
     // note at 4, 8 or 16 times the host rate, by its pitch (VoiceRateGroups),
-    // and decimates the sum back before the output filter and the effects. Not a parameter: it is part of
-    // the saved state (root attribute "quality"). Set from the message thread;
-    // the audio thread takes the change at its next block.
+    // and decimates the sum back before the output filter and the effects. Not a parameter: it is
+    // part of the saved state (root attribute "quality"). Set from the message thread; the audio
+    // thread takes the change at its next block.
     enum class Quality
     {
         standard,
