@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace
 {
 constexpr double kRate = 48000.0;
@@ -16,10 +18,41 @@ void setPlain (FmSynthAudioProcessor& p, const char* id, float value)
     param->setValueNotifyingHost (param->convertTo0to1 (value));
 }
 
-// state.range (0): 0 Standard, 1 High.
+// The held notes of voice v (0..15) for each spread of state.range (1):
+// 0 E2..G#4 in whole tones, 1 C2..C6 evenly (C2 and C6 included), 2 all at C7
+// (on 16 channels).
+// High runs notes at 4x, 8x or 16x by pitch, so the spread sets its price.
+int heldNote (int spread, int v)
+{
+    switch (spread)
+    {
+        case 1:
+            return 36 + (v * 48 + 7) / 15;
+        case 2:
+            return 96;
+        default:
+            return 40 + v * 2;
+    }
+}
+
+const char* spreadName (int spread)
+{
+    switch (spread)
+    {
+        case 1:
+            return "C2..C6";
+        case 2:
+            return "C7";
+        default:
+            return "E2..G#4";
+    }
+}
+
+// state.range (0): 0 Standard, 1 High; state.range (1): the note spread.
 void BM_Quality16Voices (benchmark::State& state)
 {
     const bool high = state.range (0) == 1;
+    const int spread = (int) state.range (1);
     juce::ScopedJuceInitialiser_GUI juce;
     auto folder = juce::File::createTempFile ("velmora-bench");
     folder.createDirectory();
@@ -53,7 +86,10 @@ void BM_Quality16Voices (benchmark::State& state)
         juce::MidiBuffer midi;
         midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 100), 0);
         for (int v = 0; v < 16; ++v)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 40 + v * 2, 0.8f), 0);
+            // One channel per voice: a second note-on of a key on the same
+            // channel would end the first.
+            midi.addEvent (
+                juce::MidiMessage::noteOn (spread == 2 ? v + 1 : 1, heldNote (spread, v), 0.8f), 0);
         p.processBlock (buffer, midi);
 
         int blocks = 0;
@@ -72,7 +108,7 @@ void BM_Quality16Voices (benchmark::State& state)
         state.counters["cpu_percent_of_core"] = benchmark::Counter (
             audioSeconds / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.SetItemsProcessed ((int64_t) blocks * kBlock);
-        state.SetLabel (high ? "High" : "Standard");
+        state.SetLabel (std::string (high ? "High " : "Standard ") + spreadName (spread));
     }
 
     FmSynthAudioProcessor::setVelmoraDataFolderOverride (juce::File());
@@ -80,4 +116,7 @@ void BM_Quality16Voices (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_Quality16Voices)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
+BENCHMARK (BM_Quality16Voices)
+    ->ArgsProduct ({ { 0, 1 }, { 0, 1, 2 } })
+    ->Unit (benchmark::kMicrosecond)
+    ->MinTime (2.0);

@@ -2,6 +2,7 @@
 
 #include "engine/Macros.h"
 #include "processor/ParameterTable.h"
+#include "processor/VoiceRateGroups.h"
 
 #include <cmath>
 
@@ -142,16 +143,30 @@ void FmVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSo
         return;
     }
 
-    const double rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
+    const double hostRate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
 
     if (voice.isActive())
     {
+        // The old note fades at the rate it was started at.
         fadingVoice = stoppedThisBlock ? stoppedVoice : voice;
-        fadeLength = juce::jmax (1, (int) std::lround (kStealFadeSeconds * rate));
+        fadeFactor = voiceFactor;
+        fadeLength = juce::jmax (1, (int) std::lround (kStealFadeSeconds * hostRate * fadeFactor));
         fadeRemaining = fadeLength;
     }
 
-    voice.prepare (rate);
+    if (multiRate)
+    {
+        const double frequency = table != nullptr
+                                     ? (double) table->frequency[key]
+                                     : 440.0 * std::pow (2.0, ((double) key - 69.0) / 12.0);
+        voiceFactor = VoiceRateGroups::factorForFrequency (frequency);
+    }
+    else
+    {
+        voiceFactor = 1;
+    }
+
+    voice.prepare (hostRate * voiceFactor);
 
     updateWheelTargets();
 
@@ -187,6 +202,8 @@ void FmVoice::silence()
     stoppedVoice = fm::Voice {};
     fadeLength = 0;
     fadeRemaining = 0;
+    fadeFactor = 1;
+    voiceFactor = 1;
     stoppedThisBlock = false;
     clearCurrentNote();
 }
@@ -211,6 +228,36 @@ void FmVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int start
         return;
     }
 
+    renderNote (outputBuffer, startSample, numSamples);
+}
+
+bool FmVoice::renderAtFactor (juce::AudioBuffer<float>& outputBuffer, int startSample,
+                              int numSamples, int factor)
+{
+    const bool fadeHere = fadeRemaining > 0 && fadeFactor == factor;
+    const bool noteHere = voice.isActive() && voiceFactor == factor;
+    stoppedThisBlock = false;
+
+    if (!voice.isActive())
+        clearCurrentNote();
+
+    if (!fadeHere && !noteHere)
+        return false;
+
+    updateParamsFromApvts();
+    updateWheelTargets();
+
+    if (fadeHere)
+        renderStealFade (outputBuffer, startSample, numSamples);
+
+    if (noteHere)
+        renderNote (outputBuffer, startSample, numSamples);
+
+    return true;
+}
+
+void FmVoice::renderNote (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
+{
     const int numChannels = outputBuffer.getNumChannels();
     int done = 0;
 

@@ -46,6 +46,19 @@ public:
     // where a note running on would be played at the wrong speed).
     void silence();
 
+    // Multi-rate rendering (High quality): while on, each note runs at a multiple
+    // of the synthesiser's rate chosen at its start from its pitch
+    // (VoiceRateGroups::factorForFrequency); while off, at the synthesiser's rate.
+    // Set only while the voice is silent.
+    void setMultiRate (bool on) { multiRate = on; }
+    int getRateFactor() const { return voiceFactor; }
+
+    // renderNextBlock for one rate group: renders the parts of this slot (its
+    // note, a fading stolen note) that run at `factor` times the synthesiser's
+    // rate, into output at that rate. Returns whether it rendered any.
+    bool renderAtFactor (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples,
+                         int factor);
+
     // How long a stolen note takes to fade out.
     static constexpr double kStealFadeSeconds = 0.003;
 
@@ -63,6 +76,9 @@ private:
     };
 
     void updateWheelTargets();
+
+    // Adds the sounding note to every channel.
+    void renderNote (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples);
 
     // Adds the fading old note, ramped down to silence, to every channel.
     void renderStealFade (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples);
@@ -90,12 +106,15 @@ private:
     std::atomic<float>* bendRange = nullptr;
 
     fm::Voice voice;
+    bool multiRate = false;
+    int voiceFactor = 1; // voice runs at the synthesiser's rate × this
 
     // When a note starts while the engine voice still sounds (the slot was stolen,
     // or reused while its release rang on), the old note goes on in this copy of
     // the engine state and fades out over fadeLength samples instead of
     // stopping within one sample.
     fm::Voice fadingVoice;
+    int fadeFactor = 1;
     int fadeLength = 0;
     int fadeRemaining = 0;
 

@@ -49,9 +49,7 @@ FmSynthAudioProcessor::FmSynthAudioProcessor()
     synth.clearSounds();
     synth.addSound (new AllNotesSound());
 
-    // Two half-band IIR stages (4x): a short, integer latency and a flat pass band.
-    oversampling = std::make_unique<juce::dsp::Oversampling<float>> (
-        1, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, true);
+    rateGroups = std::make_unique<VoiceRateGroups>();
 
     loadUserPresets();
     loadFavorites();

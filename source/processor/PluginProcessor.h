@@ -8,6 +8,7 @@
 #include "processor/MidiLearn.h"
 #include "processor/ProcessorTuning.h"
 #include "processor/VelmoraSynthesiser.h"
+#include "processor/VoiceRateGroups.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -105,17 +106,16 @@ public:
     std::vector<int> getFavoriteIndices() const;
 
     //==========================================================================
-    // Quality: Standard renders the voices at the host rate; High renders them
-    // at kHighQualityFactor times the host rate and decimates their sum back
-    // before the output filter and the effects. Not a parameter: it is part of
-    // the saved state (root attribute "quality"). Set from the message thread;
-    // the audio thread takes the change at its next block.
+    // Quality: Standard renders the voices at the host rate; High renders each
+    // note at 4, 8 or 16 times the host rate, by its pitch (VoiceRateGroups),
+    // and decimates the sum back before the output filter and the effects. Not a parameter: it is
+    // part of the saved state (root attribute "quality"). Set from the message thread; the audio
+    // thread takes the change at its next block.
     enum class Quality
     {
         standard,
         high
     };
-    static constexpr int kHighQualityFactor = 4;
     void setQuality (Quality q);
     Quality getQuality() const;
     static juce::String qualityName (Quality q);
@@ -194,9 +194,7 @@ private:
 
     std::atomic<int> requestedQuality { 0 };
     int activeQuality = 0;
-    int oversamplingBlock = 0;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
-    juce::AudioBuffer<float> silentInput;
+    std::unique_ptr<VoiceRateGroups> rateGroups;
 
     // Whether the synthesised block and both filters' states are all +0 (see processBlock).
     bool isSilentBlock (const juce::AudioBuffer<float>& buffer) const;

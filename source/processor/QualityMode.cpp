@@ -33,20 +33,21 @@ void FmSynthAudioProcessor::readQualityState (const juce::ValueTree& state)
 
 int FmSynthAudioProcessor::highQualityLatency() const
 {
-    return (int) std::lround (oversampling->getLatencyInSamples());
+    return rateGroups->getLatencySamples();
 }
 
 void FmSynthAudioProcessor::prepareQuality (double sampleRate, int samplesPerBlock)
 {
-    oversamplingBlock = juce::jmax (1, samplesPerBlock);
-    oversampling->initProcessing ((size_t) oversamplingBlock);
-    silentInput.setSize (1, oversamplingBlock);
-    silentInput.clear();
+    rateGroups->prepare (samplesPerBlock);
 
-    activeQuality = requestedQuality.load();
-    synth.setCurrentPlaybackSampleRate (activeQuality == 1 ? sampleRate * kHighQualityFactor
-                                                           : sampleRate);
-    setLatencySamples (activeQuality == 1 ? highQualityLatency() : 0);
+    // The synthesiser runs at the host rate in both modes; in High each voice
+    // multiplies it by the factor it chooses at its note start.
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+
+    if (requestedQuality.load() != activeQuality)
+        applyQualityChange();
+    else
+        setLatencySamples (activeQuality == 1 ? highQualityLatency() : 0);
 }
 
 void FmSynthAudioProcessor::applyQualityChange()
@@ -57,11 +58,13 @@ void FmSynthAudioProcessor::applyQualityChange()
     // than play on at the wrong pitch.
     for (int i = 0; i < synth.getNumVoices(); ++i)
         if (auto* v = dynamic_cast<FmVoice*> (synth.getVoice (i)))
+        {
             v->silence();
+            v->setMultiRate (activeQuality == 1);
+        }
 
-    oversampling->reset();
-    synth.setCurrentPlaybackSampleRate (activeQuality == 1 ? currentSampleRate * kHighQualityFactor
-                                                           : currentSampleRate);
+    rateGroups->reset();
+    setLatencySamples (activeQuality == 1 ? highQualityLatency() : 0);
 }
 
 void FmSynthAudioProcessor::renderVoices (juce::AudioBuffer<float>& buffer,
@@ -78,30 +81,10 @@ void FmSynthAudioProcessor::renderVoices (juce::AudioBuffer<float>& buffer,
         return;
     }
 
-    const int numChannels = buffer.getNumChannels();
-
     // The voices are mono (FmVoice adds the same samples to every channel), so
     // they are rendered and decimated once, into channel 0, and copied.
-    for (int pos = 0; pos < n; pos += oversamplingBlock)
-    {
-        const int len = juce::jmin (oversamplingBlock, n - pos);
+    rateGroups->render (synth, midi, buffer.getWritePointer (0), n);
 
-        // The oversampler's own buffer at the high rate receives the voices:
-        // "upsampling" silence yields a cleared block of the right length.
-        const float* silent = silentInput.getReadPointer (0);
-        const juce::dsp::AudioBlock<const float> in (&silent, 1, (size_t) len);
-        auto high = oversampling->processSamplesUp (in);
-        high.clear();
-
-        float* highData = high.getChannelPointer (0);
-        juce::AudioBuffer<float> highBuffer (&highData, 1, (int) high.getNumSamples());
-        synth.renderScaledBlock (highBuffer, midi, pos, len, kHighQualityFactor);
-
-        float* out = buffer.getWritePointer (0, pos);
-        juce::dsp::AudioBlock<float> outBlock (&out, 1, (size_t) len);
-        oversampling->processSamplesDown (outBlock);
-
-        for (int ch = 1; ch < numChannels; ++ch)
-            buffer.copyFrom (ch, pos, buffer, 0, pos, len);
-    }
+    for (int ch = 1; ch < buffer.getNumChannels(); ++ch)
+        buffer.copyFrom (ch, 0, buffer, 0, 0, n);
 }

@@ -1,5 +1,7 @@
 #include "processor/VelmoraSynthesiser.h"
 
+#include "processor/FmVoice.h"
+
 #include <algorithm>
 
 juce::SynthesiserVoice* VelmoraSynthesiser::findVoiceToSteal (juce::SynthesiserSound* soundToPlay,
@@ -101,13 +103,26 @@ void VelmoraSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velo
     juce::Synthesiser::noteOn (midiChannel, midiNoteNumber, velocity);
 }
 
-void VelmoraSynthesiser::renderScaledBlock (juce::AudioBuffer<float>& output,
-                                            const juce::MidiBuffer& midi, int firstHostSample,
-                                            int numHostSamples, int factor)
+void VelmoraSynthesiser::renderRateGroups (RateTarget* targets, int numTargets,
+                                           const juce::MidiBuffer& midi, int firstHostSample,
+                                           int numHostSamples)
 {
     const juce::ScopedLock sl (lock);
-    const int total = numHostSamples * factor;
     int done = 0;
+
+    const auto renderStretch = [&] (int from, int to)
+    {
+        for (int t = 0; t < numTargets; ++t)
+        {
+            auto& target = targets[t];
+            const int f = target.factor;
+            juce::AudioBuffer<float> buffer (&target.samples, 1, numHostSamples * f);
+
+            for (auto* v : voices)
+                if (auto* voice = dynamic_cast<FmVoice*> (v))
+                    target.sounded |= voice->renderAtFactor (buffer, from * f, (to - from) * f, f);
+        }
+    };
 
     for (const auto metadata : midi)
     {
@@ -121,17 +136,17 @@ void VelmoraSynthesiser::renderScaledBlock (juce::AudioBuffer<float>& output,
         if (pos >= firstHostSample + numHostSamples)
             break;
 
-        const int at = juce::jlimit (0, total, (pos - firstHostSample) * factor);
+        const int at = juce::jlimit (0, numHostSamples, pos - firstHostSample);
 
         if (at > done)
         {
-            renderVoices (output, done, at - done);
+            renderStretch (done, at);
             done = at;
         }
 
         handleMidiEvent (metadata.getMessage());
     }
 
-    if (done < total)
-        renderVoices (output, done, total - done);
+    if (done < numHostSamples)
+        renderStretch (done, numHostSamples);
 }

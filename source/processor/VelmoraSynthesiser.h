@@ -33,13 +33,22 @@ public:
     void setTuningTable (const std::atomic<const tuning::Table*>* table) { tuningTable = table; }
     void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
 
+    // One output of renderRateGroups: samples at `factor` times the host rate,
+    // and whether any voice sounded into them.
+    struct RateTarget
+    {
+        float* samples = nullptr;
+        int factor = 1;
+        bool sounded = false;
+    };
+
     // Renders the voices for host samples [firstHostSample, +numHostSamples) of
-    // midi into output, which runs `factor` times faster (numHostSamples ×
-    // factor samples from 0): an event at host sample p is handled at output
-    // sample (p - firstHostSample) × factor. The voices' rate must be the
-    // host rate × factor.
-    void renderScaledBlock (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi,
-                            int firstHostSample, int numHostSamples, int factor);
+    // midi, each voice into the target of its rate (see FmVoice's rate factor);
+    // a target holds numHostSamples × factor samples from 0. The events are
+    // handled once each, in time order: an event at host sample p splits every
+    // target at (p - firstHostSample) × factor, so all of them stay in step.
+    void renderRateGroups (RateTarget* targets, int numTargets, const juce::MidiBuffer& midi,
+                           int firstHostSample, int numHostSamples);
 
     // The framework's lock around rendering and note handling. Only the audio
     // thread takes it while playing; tests check that nothing else does.

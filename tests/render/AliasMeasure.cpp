@@ -16,8 +16,8 @@ constexpr int kReferenceFactor = 16;
 constexpr int kFftOrder = 13;          // 8192 samples at 48 kHz: 171 ms
 constexpr double kStartSeconds = 0.05; // past the strike
 
-// The note rendered mono with the effects' mixes at zero, from its start until
-// the end of the analysis window.
+// The note rendered mono with the output filter off and the effects' mixes at zero, from its start
+// until the end of the analysis window.
 std::vector<float> renderNote (int presetIndex, int midiNote, double rate,
                                FmSynthAudioProcessor::Quality q, int& latency)
 {
@@ -31,6 +31,13 @@ std::vector<float> renderNote (int presetIndex, int midiNote, double rate,
     p.prepareToPlay (rate, block);
     if (presetIndex >= 0)
         p.loadPreset (presetIndex);
+
+    // The output filter off as well: it runs at the host rate in Standard and
+    // High but at 768 kHz in the reference, and a bilinear filter's response
+    // near the host's Nyquist frequency depends on its rate (FM Scream's
+    // resonant low-pass alone puts the level 0.4 to 0.6 dB apart). What is
+    // measured is the voices' path, where the aliases arise.
+    p.apvts.getParameter ("filter_type")->setValueNotifyingHost (0.0f);
 
     for (const char* id : { "rev_mix", "dly_mix", "cho_mix" })
     {

@@ -41,10 +41,10 @@ TEST_P (HighQualityAliasing, TwentyDbLessAliasEnergyAtTheSameLevel)
 
 INSTANTIATE_TEST_SUITE_P (
     HighNotes, HighQualityAliasing,
-    testing::Values (AliasCase { "FM Bell", 72, false }, AliasCase { "FM Bell", 84, false },
-                     AliasCase { "FM Bell", 96, false }, AliasCase { "Bright Chime", 84, true },
-                     AliasCase { "Bright Chime", 96, false }, AliasCase { "FM Scream", 84, false },
-                     AliasCase { "FM Scream", 96, false }),
+    testing::Values (AliasCase { "FM Bell", 72, false }, AliasCase { "FM Bell", 84, true },
+                     AliasCase { "FM Bell", 96, true }, AliasCase { "Bright Chime", 84, true },
+                     AliasCase { "Bright Chime", 96, true }, AliasCase { "FM Scream", 84, true },
+                     AliasCase { "FM Scream", 96, true }),
     [] (const auto& info)
     {
         return juce::String (info.param.preset).removeCharacters (" ").toStdString() + "_" +
