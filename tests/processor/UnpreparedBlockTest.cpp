@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 
 namespace
@@ -19,7 +18,7 @@ void setPlain (FmSynthAudioProcessor& processor, const juce::String& id, float v
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
 
-TEST (UnpreparedBlock, ProcessBlockReturnsWithFiniteAudio)
+TEST (UnpreparedBlock, ProcessBlockStaysSilentUntilPrepared)
 {
     TempDataFolder dataFolder;
     auto processor = std::make_unique<FmSynthAudioProcessor>();
