@@ -93,6 +93,16 @@ inline Double4 sqrt4 (Double4 v) noexcept
 #endif
 }
 
+// True when any lane of a comparison mask is set.
+inline bool anyLane (Int4 mask) noexcept
+{
+#if defined(__AVX__)
+    return _mm256_movemask_pd ((__m256d) mask) != 0;
+#else
+    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+#endif
+}
+
 // floor of every lane.
 inline Double4 floor4 (Double4 v) noexcept
 {
@@ -271,7 +281,7 @@ void advancePhases (double* phases, const float* baseFrequency, const float* rat
         const Int4 wraps = phase >= splat (1.0);
 
         // Rare, so a branch keeps the wrap off the chain from one sample's phase to the next.
-        if ((wraps[0] | wraps[1] | wraps[2] | wraps[3]) != 0)
+        if (anyLane (wraps))
             phase = select (wraps, phase - floor4 (phase), phase);
 
         const Float4 narrow = __builtin_convertvector (phase, Float4);

@@ -34,6 +34,11 @@ void Chorus::reset()
 
 void Chorus::process (float* left, float* right, int numFrames)
 {
+    // Before prepare there is no delay line to read: the audio passes through dry and the
+    // state stays as it is (a read position could never be folded into an empty line).
+    if (bufferSize <= 0)
+        return;
+
     // The glides, the phase and the sines need none of the audio, so each chunk runs them
     // for all its frames first: the sines then follow one another without any buffer work
     // waiting on them. The buffer work follows frame by frame, as in the per-frame process.

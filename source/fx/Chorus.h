@@ -22,6 +22,7 @@ struct Chorus
     void prepare (double newSampleRate);
     // Clears the history and the LFO phase; the smoothed values jump to their targets.
     void reset();
+    // Before prepare, process passes the audio through unchanged.
     void process (float& left, float& right);
     // The same for a run of frames, in place: bit for bit what process(left[n], right[n])
     // gives frame after frame, only faster.

@@ -30,6 +30,10 @@ void Delay::reset()
 
 void Delay::process (float* left, float* right, int numFrames)
 {
+    // Before prepare there is no line: the audio passes through dry, the state unchanged.
+    if (bufferSize <= 0)
+        return;
+
     // The per-frame steps with every field held in a local for the whole run.
     const int size = bufferSize;
     float* const dataL = bufferL.data();

@@ -24,6 +24,7 @@ struct Delay
     // Clears the history; feedback and mix jump to their targets, while the delay time
     // restarts from 0 and glides up to its target.
     void reset();
+    // Before prepare, process passes the audio through unchanged.
     void process (float& left, float& right);
     // The same for a run of frames, in place: bit for bit what process(left[n], right[n])
     // gives frame after frame, only faster.

@@ -253,6 +253,12 @@ void FxBus::prepare (double sampleRate)
     reset();
 }
 
+bool FxBus::isPrepared() const noexcept
+{
+    return chorus.bufferSize > 0 && delay.bufferSize > 0 && reverb.leftChannel.isAllocated() &&
+           reverb.rightChannel.isAllocated();
+}
+
 void FxBus::reset()
 {
     chorus.reset();

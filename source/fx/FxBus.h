@@ -24,12 +24,16 @@ struct FxBus
 
     // Sizes and clears every stage for the rate (44100 when it is 0 or below), then resets.
     void prepare (double sampleRate);
+    // True once prepare has sized every stage.
+    bool isPrepared() const noexcept;
     // Clears the audio history of every stage; parameter targets are kept.
     void reset();
     // Clamps the record into the stages' targets. The reverb's delays are recomputed only
     // when its size or damping actually changes.
     void setParams (const FxParams& params);
     // One stereo frame in place: the run below with one frame.
+    // Before prepare every stage passes the audio through unchanged, so a host that runs
+    // blocks without preparing hears the dry signal.
     void process (float& left, float& right);
     // A run of frames in place, bit for bit what the per-frame process gives frame after
     // frame, for about two thirds of the cost: each stage works through the frames on its

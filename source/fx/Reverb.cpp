@@ -101,8 +101,23 @@ void Reverb::reset()
     mix = mixTarget;
 }
 
+bool Reverb::Channel::isAllocated() const noexcept
+{
+    return std::all_of (combs.begin(), combs.end(),
+                        [] (const Comb& c) { return c.bufferSize > 0; }) &&
+           std::all_of (allpasses.begin(), allpasses.end(),
+                        [] (const Allpass& a) { return a.bufferSize > 0; });
+}
+
 void Reverb::Channel::process (const float* input, float* output, int numSamples)
 {
+    // Unallocated lines have nothing to give back (and would never advance): no wet signal.
+    if (!isAllocated())
+    {
+        std::fill (output, output + std::max (numSamples, 0), 0.0f);
+        return;
+    }
+
     // Works in runs of samples in which no line's read or write position wraps, so each
     // position is a pointer plus the sample's offset and needs no test. Within a run the
     // combs go through every sample first, then the all-passes: each line still sees its
@@ -213,6 +228,10 @@ void Reverb::Channel::process (const float* input, float* output, int numSamples
 
 void Reverb::process (float* left, float* right, int numFrames)
 {
+    // Before setSampleRate the audio passes through dry and the state stays as it is.
+    if (!leftChannel.isAllocated() || !rightChannel.isAllocated())
+        return;
+
     constexpr int kChunk = 64;
     float wetL[kChunk], wetR[kChunk];
     const float target = mixTarget;

@@ -46,6 +46,9 @@ struct Reverb
         // The same for a run of samples: output[n] is what process(input[n]) returns
         // sample after sample. output is either input itself or an array apart from it.
         void process (const float* input, float* output, int numSamples);
+        // True once every line has a buffer (after setSampleRate). Until then process gives
+        // no wet signal.
+        bool isAllocated() const noexcept;
     };
 
     double sampleRate = 44100.0;
@@ -63,6 +66,7 @@ struct Reverb
     void applySize();
     // Clears the history; the mix jumps to its target.
     void reset();
+    // Before setSampleRate, process passes the audio through unchanged.
     void process (float& left, float& right);
     // The same for a run of frames, in place: bit for bit what process(left[n], right[n])
     // gives frame after frame, only faster.

@@ -215,6 +215,15 @@ void FmVoice::controllerMoved (int, int) {}
 void FmVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample,
                                int numSamples)
 {
+    // An idle slot with no fade renders nothing; startNote reads every parameter and the
+    // wheel targets itself, so reading them here would only cost time on silent blocks.
+    if (!voice.isActive() && fadeRemaining <= 0)
+    {
+        stoppedThisBlock = false;
+        clearCurrentNote();
+        return;
+    }
+
     updateParamsFromApvts();
     updateWheelTargets();
     stoppedThisBlock = false;

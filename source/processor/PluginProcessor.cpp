@@ -222,6 +222,11 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         }
     }
 
+    // A host may run blocks before prepareToPlay; nothing has a sample rate yet, so the
+    // (cleared) block stays silent until the processor is prepared.
+    if (!fxBus.isPrepared())
+        return;
+
     renderVoices (buffer, events);
 
     const macros::MacroValues macroValues { blockParams.brightness->load(),
