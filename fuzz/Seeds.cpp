@@ -81,7 +81,7 @@ int writeSeeds (const char* corpusFolder)
             p.saveUserPreset ("Seed " + juce::String (index));
         }
 
-        for (const auto& preset : p.userPresets)
+        for (const auto& preset : p.getUserPresets())
             preset.file.copyFileTo (
                 corpus.getChildFile ("user_preset/" + preset.file.getFileName()));
     }

@@ -99,7 +99,7 @@ void VelmoraEditorContent::copyAbCompare()
 
 void VelmoraEditorContent::refreshAfterSoundChange()
 {
-    const int current = processorRef.currentPresetIndex;
+    const int current = processorRef.getCurrentPresetIndex();
     const bool hasCurrent = current >= 0 && current < processorRef.getNumPresets();
     presetCombo.setSelectedId (hasCurrent ? current + 1 : 0, juce::dontSendNotification);
 

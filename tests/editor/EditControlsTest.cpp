@@ -72,7 +72,7 @@ TEST_F (EditControls, UndoAndRedoADragAChoiceAndARecallByButtonsAndKeys)
     drag ("filter_cutoff", 500.0);
     combo ("filter_type").setSelectedId (2, juce::sendNotificationSync);
     combo ("presetCombo").setSelectedId (21, juce::sendNotificationSync); // factory preset 20
-    ASSERT_EQ (processor->currentPresetIndex, 20);
+    ASSERT_EQ (processor->getCurrentPresetIndex(), 20);
     ASSERT_EQ (processor->editHistory.getNumUndoSteps(), 3);
     const float presetCutoff = plain ("filter_cutoff");
     pumpMessages (150); // the timer enables the buttons
@@ -80,7 +80,7 @@ TEST_F (EditControls, UndoAndRedoADragAChoiceAndARecallByButtonsAndKeys)
 
     // The recall, the choice, then the whole drag at once.
     click ("undoButton");
-    EXPECT_EQ (processor->currentPresetIndex, -1);
+    EXPECT_EQ (processor->getCurrentPresetIndex(), -1);
     EXPECT_EQ (combo ("presetCombo").getSelectedId(), 0);
     EXPECT_EQ (plain ("filter_type"), 1.0f);
     EXPECT_EQ (plain ("filter_cutoff"), 500.0f);
@@ -100,7 +100,7 @@ TEST_F (EditControls, UndoAndRedoADragAChoiceAndARecallByButtonsAndKeys)
     EXPECT_TRUE (press ('y', kCtrl));
     EXPECT_EQ (plain ("filter_type"), 1.0f);
     click ("redoButton");
-    EXPECT_EQ (processor->currentPresetIndex, 20);
+    EXPECT_EQ (processor->getCurrentPresetIndex(), 20);
     EXPECT_EQ (combo ("presetCombo").getSelectedId(), 21);
     EXPECT_EQ (plain ("filter_cutoff"), presetCutoff);
     EXPECT_FALSE (button ("redoButton").isEnabled());

@@ -91,7 +91,7 @@ TEST (AbCompare, TheMarkerComparesWithThePresetAndAToggleIsOneUndoStep)
 
     p.toggleAbCompare(); // back to A, the preset as recalled
     EXPECT_FALSE (p.isCurrentPresetModified());
-    EXPECT_EQ (p.currentPresetIndex, 30);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 30);
     EXPECT_EQ (values (p), preset);
 
     // Undoing the toggle brings back B and makes B current again.

@@ -146,13 +146,13 @@ TEST (EditHistory, APresetRecallIsOneStepThatRestoresThePresetAndItsMarker)
     const auto edited = h.get ("op1_level");
 
     p.loadPresetAsEdit (3);
-    EXPECT_EQ (p.currentPresetIndex, 3);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 3);
     EXPECT_FALSE (p.isCurrentPresetModified());
     EXPECT_EQ (history.getNumUndoSteps(), 3);
 
     // Back to preset 20 as edited, still marked modified against preset 20.
     ASSERT_TRUE (history.undo());
-    EXPECT_EQ (p.currentPresetIndex, 20);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 20);
     EXPECT_EQ (h.get ("op1_level"), edited);
     EXPECT_TRUE (p.isCurrentPresetModified());
 
@@ -160,12 +160,12 @@ TEST (EditHistory, APresetRecallIsOneStepThatRestoresThePresetAndItsMarker)
     EXPECT_FALSE (p.isCurrentPresetModified());
 
     ASSERT_TRUE (history.undo());
-    EXPECT_EQ (p.currentPresetIndex, -1);
+    EXPECT_EQ (p.getCurrentPresetIndex(), -1);
 
     ASSERT_TRUE (history.redo());
     ASSERT_TRUE (history.redo());
     ASSERT_TRUE (history.redo());
-    EXPECT_EQ (p.currentPresetIndex, 3);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 3);
     EXPECT_FALSE (p.isCurrentPresetModified());
 }
 

@@ -30,7 +30,7 @@ TEST (ProcessorIdentity, ReportsWhatHostsExpect)
     EXPECT_TRUE (bus->isEnabledByDefault());
 
     auto& fm = dynamic_cast<FmSynthAudioProcessor&> (*p);
-    EXPECT_EQ (fm.currentPresetIndex, -1);
+    EXPECT_EQ (fm.getCurrentPresetIndex(), -1);
     EXPECT_FALSE (fm.isCurrentPresetModified());
     EXPECT_EQ (fm.synth.getNumVoices(), 16);
     EXPECT_EQ (fm.synth.getNumSounds(), 1);

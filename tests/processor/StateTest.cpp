@@ -44,7 +44,7 @@ TEST (State, RoundTripRestoresEverything)
     for (int i = 0; i < a.getParameters().size(); ++i)
         EXPECT_EQ (b.getParameters()[i]->getValue(), a.getParameters()[i]->getValue()) << i;
 
-    EXPECT_EQ (b.currentPresetIndex, 20);
+    EXPECT_EQ (b.getCurrentPresetIndex(), 20);
     EXPECT_FLOAT_EQ (b.editorScale.load(), 1.3f);
     EXPECT_FALSE (b.isCurrentPresetModified()) << "a restored sound is the new reference";
 }
@@ -83,7 +83,7 @@ TEST (State, PresetIndexMigrationAndClamps)
                                     });
 
         p.setStateInformation (blob.getData(), (int) blob.getSize());
-        EXPECT_EQ (p.currentPresetIndex, c.expected)
+        EXPECT_EQ (p.getCurrentPresetIndex(), c.expected)
             << "index " << c.index << " version " << c.version << " users " << c.userPresets;
     }
 }
@@ -140,7 +140,7 @@ TEST (State, ForeignBlobsChangeNothing)
     juce::MemoryBlock after;
     p.getStateInformation (after);
     EXPECT_EQ (after, before);
-    EXPECT_EQ (p.currentPresetIndex, 12);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 12);
     EXPECT_TRUE (p.isCurrentPresetModified());
 }
 
@@ -177,13 +177,13 @@ TEST (State, RootTagMustMatchExactly)
 
         if (c.restores)
         {
-            EXPECT_EQ (p.currentPresetIndex, 40) << c.tag;
+            EXPECT_EQ (p.getCurrentPresetIndex(), 40) << c.tag;
             EXPECT_FLOAT_EQ (p.editorScale.load(), 1.5f) << c.tag;
         }
         else
         {
             EXPECT_EQ (after, before) << c.tag << " changes nothing";
-            EXPECT_EQ (p.currentPresetIndex, 12) << c.tag;
+            EXPECT_EQ (p.getCurrentPresetIndex(), 12) << c.tag;
         }
     }
 }

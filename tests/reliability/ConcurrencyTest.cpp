@@ -157,8 +157,9 @@ TEST (Concurrency, EditingWhileTheAudioThreadRenders)
                 p.saveUserPreset ("Concurrent " + juce::String (rng.nextInt (4)));
                 break;
             case 2:
-                if (p.userPresets.size() > 2)
-                    p.deleteUserPreset (128 + 2 + rng.nextInt ((int) p.userPresets.size() - 2));
+                if (p.getUserPresets().size() > 2)
+                    p.deleteUserPreset (128 + 2 +
+                                        rng.nextInt ((int) p.getUserPresets().size() - 2));
                 break;
             case 3:
                 p.toggleFavorite (rng.nextInt (p.getNumPresets()));
@@ -188,7 +189,7 @@ TEST (Concurrency, EditingWhileTheAudioThreadRenders)
                 break;
             }
             case 8:
-                p.loadPreset (128 + rng.nextInt ((int) p.userPresets.size()));
+                p.loadPreset (128 + rng.nextInt ((int) p.getUserPresets().size()));
                 break;
             case 9:
             {

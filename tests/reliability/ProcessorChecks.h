@@ -40,8 +40,8 @@ inline std::string findInconsistency (FmSynthAudioProcessor& p)
             return describe (ranged->paramID + ": raw value " + juce::String (raw));
     }
 
-    if (p.currentPresetIndex < -1 || p.currentPresetIndex >= p.getNumPresets())
-        return describe ("currentPresetIndex " + juce::String (p.currentPresetIndex));
+    if (p.getCurrentPresetIndex() < -1 || p.getCurrentPresetIndex() >= p.getNumPresets())
+        return describe ("currentPresetIndex " + juce::String (p.getCurrentPresetIndex()));
 
     const float scale = p.editorScale.load();
 
@@ -57,7 +57,7 @@ inline std::string findInconsistency (FmSynthAudioProcessor& p)
     if (!std::isfinite (wheel) || wheel < 0.0f || wheel > 1.0f)
         return describe ("modWheelAmount " + juce::String (wheel));
 
-    for (float v : p.presetSnapshot)
+    for (float v : p.getPresetSnapshot())
         if (!std::isfinite (v) || v < 0.0f || v > 1.0f)
             return describe ("snapshot value " + juce::String (v));
 

@@ -50,7 +50,7 @@ struct RecalledProcessor
     {
         juce::MemoryBlock after;
         p.getStateInformation (after);
-        return after == before && p.currentPresetIndex == 7;
+        return after == before && p.getCurrentPresetIndex() == 7;
     }
 
     TempDataFolder folder;
@@ -151,7 +151,7 @@ TEST (StateBounds, CompleteEntitiesStillRestore)
     const auto blob = blobOf (text);
     p.setStateInformation (blob.getData(), (int) blob.getSize());
     EXPECT_FLOAT_EQ (p.editorScale.load(), 1.5f);
-    EXPECT_EQ (p.currentPresetIndex, 12);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 12);
     EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("op1_level")->load(), 0.2f);
     EXPECT_EQ (reliability::checkStateBlob (blob.getData(), blob.getSize()), "");
 }
@@ -178,7 +178,7 @@ TEST (StateBounds, DeepNestingIsRefusedWithoutRecursing)
         ASSERT_TRUE (restore.waitForThreadToExit (20000)) << c.levels;
 
         EXPECT_EQ (r.unchanged(), !c.accepted) << c.levels;
-        EXPECT_EQ (r.p.currentPresetIndex, c.accepted ? 3 : 7) << c.levels;
+        EXPECT_EQ (r.p.getCurrentPresetIndex(), c.accepted ? 3 : 7) << c.levels;
         EXPECT_EQ (reliability::checkStateBlob (blob.getData(), blob.getSize()), "") << c.levels;
     }
 }
@@ -278,7 +278,7 @@ TEST (StateBounds, OnlyTheItemsOfAStateAreKept)
     const auto blob = blobOf (text);
     p.setStateInformation (blob.getData(), (int) blob.getSize());
 
-    EXPECT_EQ (p.currentPresetIndex, 3);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 3);
     EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("op1_level")->load(), 0.2f);
     EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("master")->load(), 0.3f);
     EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("rev_mix")->load(),
