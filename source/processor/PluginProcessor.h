@@ -24,6 +24,8 @@
 // The Velmora Synth processor: parameters, the 16-voice synthesiser, the output
 // filter, the effects bus and master gain, the preset operations and the saved
 // state. Everything on the audio side is owned by value.
+class FmVoice;
+
 class FmSynthAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -198,6 +200,10 @@ public:
     float getModWheelAmount() const { return modWheelAmount.load(); }
     void setModWheelAmount (float amount) { modWheelAmount.store (amount); }
 
+    // A new voice on this processor's parameters, wheels and tuning (the caller
+    // owns it until it hands it to a synthesiser).
+    FmVoice* createVoice();
+
     // Blocks silenced by the non-finite guard since construction.
     int getNonFiniteBlocks() const { return nonFiniteBlocks; }
     // Blocks in which the filters and effects were skipped because everything was
@@ -205,6 +211,7 @@ public:
     int getSilentBlocksSkipped() const { return silentBlocksSkipped; }
     void setSkipSilentBlocks (bool skip) { skipSilentBlocks = skip; }
 
+private:
     // Members, in construction order.
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;
@@ -243,7 +250,6 @@ public:
     AbCompare abCompare { *this };
     MidiLearn midiLearn { *this };
 
-private:
     // Renders the voices into buffer (which is clear) at the chosen quality.
     void renderVoices (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
     void prepareQuality (double sampleRate, int samplesPerBlock);

@@ -217,7 +217,7 @@ TEST_F (ControlPanel, ChoiceBoxesListTheParameterChoicesFromIdOne)
     for (const auto* id : { "algorithm", "op1_wave", "lfo_wave", "filter_type" })
     {
         auto* choice =
-            dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter (id));
+            dynamic_cast<juce::AudioParameterChoice*> (processor.getApvts().getParameter (id));
         ASSERT_NE (choice, nullptr) << id;
         auto* b = box (id);
         ASSERT_NE (b, nullptr) << id;
@@ -246,7 +246,7 @@ TEST_F (ControlPanel, EveryParameterButBendRangeHasAControlOverTheFourPages)
                 dynamic_cast<juce::ComboBox*> (c) == nullptr)
                 continue;
 
-            if (processor.apvts.getParameter (c->getComponentID()) != nullptr)
+            if (processor.getApvts().getParameter (c->getComponentID()) != nullptr)
             {
                 controlled.insert (c->getComponentID());
                 ++controlsOnPage;
@@ -514,9 +514,10 @@ TEST_F (ControlPanel, WheelCallbacksStoreClampedValues)
         ASSERT_TRUE (w.onValueChange != nullptr) << c.wheelId;
         w.onValueChange (c.input);
 
-        auto& target = juce::String (c.wheelId) == "bendWheel" ? processor.pitchBendAmount
-                                                               : processor.modWheelAmount;
-        EXPECT_EQ (target.load(), c.stored) << c.wheelId << " " << c.input;
+        const float stored = juce::String (c.wheelId) == "bendWheel"
+                                 ? processor.getPitchBendAmount()
+                                 : processor.getModWheelAmount();
+        EXPECT_EQ (stored, c.stored) << c.wheelId << " " << c.input;
     }
 }
 

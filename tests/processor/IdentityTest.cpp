@@ -32,9 +32,9 @@ TEST (ProcessorIdentity, ReportsWhatHostsExpect)
     auto& fm = dynamic_cast<FmSynthAudioProcessor&> (*p);
     EXPECT_EQ (fm.getCurrentPresetIndex(), -1);
     EXPECT_FALSE (fm.isCurrentPresetModified());
-    EXPECT_EQ (fm.synth.getNumVoices(), 16);
-    EXPECT_EQ (fm.synth.getNumSounds(), 1);
-    EXPECT_FLOAT_EQ (fm.editorScale.load(), 1.0f);
+    EXPECT_EQ (fm.getSynth().getNumVoices(), 16);
+    EXPECT_EQ (fm.getSynth().getNumSounds(), 1);
+    EXPECT_FLOAT_EQ (fm.getEditorScale(), 1.0f);
 }
 
 TEST (ProcessorIdentity, DataFolderOverrideRedirectsEverythingAndCreatesNothing)

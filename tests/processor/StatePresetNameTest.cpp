@@ -38,7 +38,7 @@ std::vector<float> values (FmSynthAudioProcessor& p)
 
 void setPlain (FmSynthAudioProcessor& p, const char* id, float plain)
 {
-    auto* param = p.apvts.getParameter (id);
+    auto* param = p.getApvts().getParameter (id);
     param->setValueNotifyingHost (param->convertTo0to1 (plain));
 }
 

@@ -106,13 +106,13 @@ std::unique_ptr<FmSynthAudioProcessor> makeProcessor()
 
 void setPlain (FmSynthAudioProcessor& p, const juce::String& id, float value)
 {
-    auto* param = p.apvts.getParameter (id);
+    auto* param = p.getApvts().getParameter (id);
     param->setValueNotifyingHost (param->convertTo0to1 (value));
 }
 
 float plain (FmSynthAudioProcessor& p, const juce::String& id)
 {
-    return p.apvts.getRawParameterValue (id)->load();
+    return p.getApvts().getRawParameterValue (id)->load();
 }
 
 // Lowers the largest file size this process may write, as a full disk would

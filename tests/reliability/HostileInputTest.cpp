@@ -42,7 +42,7 @@ juce::XmlElement* paramElement (juce::XmlElement& state, const juce::String& id)
 
 float defaultOf (FmSynthAudioProcessor& p, const juce::String& id)
 {
-    auto* param = p.apvts.getParameter (id);
+    auto* param = p.getApvts().getParameter (id);
     return param->convertFrom0to1 (param->getDefaultValue());
 }
 
@@ -122,10 +122,10 @@ TEST (HostileState, EditorScaleThatIsNotANumberIsOne)
     {
         TempDataFolder folder;
         FmSynthAudioProcessor p;
-        p.editorScale = 0.9f;
+        p.setEditorScale (0.9f);
         restore (p, editedState ([&] (juce::XmlElement& x)
                                  { x.setAttribute ("editorScale", c.stored); }));
-        EXPECT_FLOAT_EQ (p.editorScale.load(), c.expected) << c.stored;
+        EXPECT_FLOAT_EQ (p.getEditorScale(), c.expected) << c.stored;
     }
 }
 
@@ -405,8 +405,8 @@ TEST (HostileMidi, AllNotesOffWhileTheSustainPedalIsDown)
                                          midi.addEvent (m, 0);
                              });
 
-        for (int i = 0; i < p.synth.getNumVoices(); ++i)
-            EXPECT_FALSE (p.synth.getVoice (i)->isVoiceActive()) << c.what << ": voice " << i;
+        for (int i = 0; i < p.getSynth().getNumVoices(); ++i)
+            EXPECT_FALSE (p.getSynth().getVoice (i)->isVoiceActive()) << c.what << ": voice " << i;
 
         EXPECT_EQ (assertions.count(), 0) << c.what;
     }

@@ -101,9 +101,9 @@ inline std::string checkStateBlob (const void* data, size_t size)
     p->getStateInformation (saved);
     const auto values = normalisedValues (*p);
     const int index = p->getCurrentPresetIndex();
-    const float scale = p->editorScale.load();
+    const float scale = p->getEditorScale();
 
-    p->editorScale = 1.0f;
+    p->setEditorScale (1.0f);
     p->setCurrentPresetIndex (-1);
     p->setStateInformation (saved.getData(), (int) saved.getSize());
 
@@ -114,7 +114,7 @@ inline std::string checkStateBlob (const void* data, size_t size)
         return "state round trip: preset index " + std::to_string (index) + " became " +
                std::to_string (p->getCurrentPresetIndex());
 
-    if (p->editorScale.load() != scale)
+    if (p->getEditorScale() != scale)
         return "state round trip: editor scale changed";
 
     // The written state is a fixed point: restoring it writes it again byte

@@ -42,7 +42,7 @@ struct RecalledProcessor
     RecalledProcessor()
     {
         p.loadPreset (7);
-        p.editorScale = 1.25f;
+        p.setEditorScale (1.25f);
         p.getStateInformation (before);
     }
 
@@ -150,9 +150,9 @@ TEST (StateBounds, CompleteEntitiesStillRestore)
                              "value=\"0.2\"/><![CDATA[&#]]>&AMP;&lt;</FmSynth>";
     const auto blob = blobOf (text);
     p.setStateInformation (blob.getData(), (int) blob.getSize());
-    EXPECT_FLOAT_EQ (p.editorScale.load(), 1.5f);
+    EXPECT_FLOAT_EQ (p.getEditorScale(), 1.5f);
     EXPECT_EQ (p.getCurrentPresetIndex(), 12);
-    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("op1_level")->load(), 0.2f);
+    EXPECT_FLOAT_EQ (p.getApvts().getRawParameterValue ("op1_level")->load(), 0.2f);
     EXPECT_EQ (reliability::checkStateBlob (blob.getData(), blob.getSize()), "");
 }
 
@@ -279,11 +279,11 @@ TEST (StateBounds, OnlyTheItemsOfAStateAreKept)
     p.setStateInformation (blob.getData(), (int) blob.getSize());
 
     EXPECT_EQ (p.getCurrentPresetIndex(), 3);
-    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("op1_level")->load(), 0.2f);
-    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("master")->load(), 0.3f);
-    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("rev_mix")->load(),
-                     p.apvts.getParameter ("rev_mix")->convertFrom0to1 (
-                         p.apvts.getParameter ("rev_mix")->getDefaultValue()));
+    EXPECT_FLOAT_EQ (p.getApvts().getRawParameterValue ("op1_level")->load(), 0.2f);
+    EXPECT_FLOAT_EQ (p.getApvts().getRawParameterValue ("master")->load(), 0.3f);
+    EXPECT_FLOAT_EQ (p.getApvts().getRawParameterValue ("rev_mix")->load(),
+                     p.getApvts().getParameter ("rev_mix")->convertFrom0to1 (
+                         p.getApvts().getParameter ("rev_mix")->getDefaultValue()));
 
     juce::MemoryBlock saved;
     p.getStateInformation (saved);
@@ -332,11 +332,11 @@ TEST (StateBounds, NumberTextsTooLongForTheConverterAreNotNumbers)
                           "\"><PARAM id=\"op1_level\" value=\"" + c.level + "\"/></FmSynth>";
         const auto blob = blobOf (text);
         p.setStateInformation (blob.getData(), (int) blob.getSize());
-        EXPECT_FLOAT_EQ (p.editorScale.load(), c.expectedScale) << c.what;
+        EXPECT_FLOAT_EQ (p.getEditorScale(), c.expectedScale) << c.what;
 
-        auto* level = p.apvts.getParameter ("op1_level");
+        auto* level = p.getApvts().getParameter ("op1_level");
         const float defaultLevel = level->convertFrom0to1 (level->getDefaultValue());
-        EXPECT_EQ (p.apvts.getRawParameterValue ("op1_level")->load() == defaultLevel,
+        EXPECT_EQ (p.getApvts().getRawParameterValue ("op1_level")->load() == defaultLevel,
                    c.levelIsDefault)
             << c.what;
         EXPECT_EQ (reliability::checkStateBlob (blob.getData(), blob.getSize()), "") << c.what;

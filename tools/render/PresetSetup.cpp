@@ -159,7 +159,7 @@ bool parseNumber (const juce::String& text, double& value)
 juce::String setParameterFromText (FmSynthAudioProcessor& processor, const juce::String& id,
                                    const juce::String& valueText)
 {
-    auto* parameter = processor.apvts.getParameter (id);
+    auto* parameter = processor.getApvts().getParameter (id);
 
     if (parameter == nullptr)
         return "unknown parameter '" + id + "'";
