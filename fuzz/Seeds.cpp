@@ -29,7 +29,7 @@ void writeState (FmSynthAudioProcessor& p, const juce::File& corpus, const juce:
 
 void setPlain (FmSynthAudioProcessor& p, const char* id, float value)
 {
-    auto* param = p.apvts.getParameter (id);
+    auto* param = p.getApvts().getParameter (id);
     param->setValueNotifyingHost (param->convertTo0to1 (value));
 }
 } // namespace
@@ -65,13 +65,13 @@ int writeSeeds (const char* corpusFolder)
         setPlain (p, "filter_type", 1.0f);
         setPlain (p, "filter_reso", 10.0f);
         setPlain (p, "filter_cutoff", 20.0f);
-        p.editorScale = 1.6f;
+        p.setEditorScale (1.6f);
         writeState (p, corpus, "extremes");
 
         // A user preset selected: its index lies past the factory bank.
         p.loadPreset (48);
         p.saveUserPreset ("Bell Copy");
-        p.editorScale = 0.6f;
+        p.setEditorScale (0.6f);
         writeState (p, corpus, "user-preset-selected");
 
         // Preset files as the processor writes them.
@@ -81,7 +81,7 @@ int writeSeeds (const char* corpusFolder)
             p.saveUserPreset ("Seed " + juce::String (index));
         }
 
-        for (const auto& preset : p.userPresets)
+        for (const auto& preset : p.getUserPresets())
             preset.file.copyFileTo (
                 corpus.getChildFile ("user_preset/" + preset.file.getFileName()));
     }

@@ -104,13 +104,13 @@ void BM_DeleteAndSaveStarredUserPresetAmong10000 (benchmark::State& state)
     BigDataFolder data;
     auto& p = *data.processor;
     p.saveUserPreset ("Zz Bench");
-    p.toggleFavorite (p.currentPresetIndex);
+    p.toggleFavorite (p.getCurrentPresetIndex());
 
     for (auto _ : state)
     {
         p.deleteUserPreset (FmSynthAudioProcessor::kNumFactoryPresets + kUserPresets);
         p.saveUserPreset ("Zz Bench");
-        p.toggleFavorite (p.currentPresetIndex);
+        p.toggleFavorite (p.getCurrentPresetIndex());
     }
 }
 

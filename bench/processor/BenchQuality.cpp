@@ -14,7 +14,7 @@ constexpr int kBlock = 512;
 
 void setPlain (FmSynthAudioProcessor& p, const char* id, float value)
 {
-    auto* param = p.apvts.getParameter (id);
+    auto* param = p.getApvts().getParameter (id);
     param->setValueNotifyingHost (param->convertTo0to1 (value));
 }
 

@@ -75,13 +75,13 @@ bool VelmoraEditorContent::keyPressed (const juce::KeyPress& key)
 
 void VelmoraEditorContent::undoEdit()
 {
-    if (processorRef.editHistory.undo())
+    if (processorRef.getEditHistory().undo())
         refreshAfterSoundChange();
 }
 
 void VelmoraEditorContent::redoEdit()
 {
-    if (processorRef.editHistory.redo())
+    if (processorRef.getEditHistory().redo())
         refreshAfterSoundChange();
 }
 
@@ -99,7 +99,7 @@ void VelmoraEditorContent::copyAbCompare()
 
 void VelmoraEditorContent::refreshAfterSoundChange()
 {
-    const int current = processorRef.currentPresetIndex;
+    const int current = processorRef.getCurrentPresetIndex();
     const bool hasCurrent = current >= 0 && current < processorRef.getNumPresets();
     presetCombo.setSelectedId (hasCurrent ? current + 1 : 0, juce::dontSendNotification);
 
@@ -114,11 +114,11 @@ void VelmoraEditorContent::refreshAfterSoundChange()
 
 void VelmoraEditorContent::updateEditButtons()
 {
-    const auto& history = processorRef.editHistory;
+    const auto& history = processorRef.getEditHistory();
     undoButton.setEnabled (history.canUndo());
     redoButton.setEnabled (history.canRedo());
 
-    const int current = processorRef.abCompare.getCurrent();
+    const int current = processorRef.getAbCompare().getCurrent();
     const auto abText = juce::String ("A/B: ") + (current == 0 ? "A" : "B");
 
     if (abButton.getButtonText() != abText)
@@ -134,7 +134,7 @@ void VelmoraEditorContent::updateEditButtons()
 juce::PopupMenu VelmoraEditorContent::makeParameterMenu (const juce::String& parameterID) const
 {
     const int index = processorRef.getParameterIndex (parameterID);
-    const auto& learn = processorRef.midiLearn;
+    const auto& learn = processorRef.getMidiLearn();
     const bool waiting = index >= 0 && learn.getLearningParameter() == index;
     const int controller = learn.getController (index);
 
@@ -151,7 +151,7 @@ juce::PopupMenu VelmoraEditorContent::makeParameterMenu (const juce::String& par
 void VelmoraEditorContent::handleParameterMenuResult (const juce::String& parameterID, int result)
 {
     const int index = processorRef.getParameterIndex (parameterID);
-    auto& learn = processorRef.midiLearn;
+    auto& learn = processorRef.getMidiLearn();
 
     if (index < 0)
         return;

@@ -82,7 +82,7 @@ FmSynthAudioProcessorEditor::FmSynthAudioProcessorEditor (FmSynthAudioProcessor&
     };
     setComputerKeyboardEnabled (isStandalone());
 
-    currentScale = processorRef.editorScale.load();
+    currentScale = processorRef.getEditorScale();
     showStoredScale (currentScale);
 
     setResizable (true, true);
@@ -353,7 +353,7 @@ void FmSynthAudioProcessorEditor::resized()
         return;
 
     scaleFitted = false;
-    processorRef.editorScale.store (juce::jmax (kMinScale, s));
+    processorRef.setEditorScale (juce::jmax (kMinScale, s));
 }
 
 void FmSynthAudioProcessorEditor::parentSizeChanged()
@@ -395,7 +395,7 @@ void FmSynthAudioProcessorEditor::timerCallback()
             grabKeyboardFocus();
     }
 
-    const float stored = processorRef.editorScale.load();
+    const float stored = processorRef.getEditorScale();
     const float shown = scaleFitted ? fittedFromScale : currentScale;
 
     if (std::abs (stored - shown) > kFollowThreshold)

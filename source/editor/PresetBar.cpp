@@ -89,14 +89,14 @@ void VelmoraEditorContent::wirePresetBar()
 //==============================================================================
 bool VelmoraEditorContent::isUserPresetIndex (int index) const
 {
-    return index >= kNumFactory && index - kNumFactory < (int) processorRef.userPresets.size();
+    return index >= kNumFactory && index - kNumFactory < (int) processorRef.getUserPresets().size();
 }
 
 juce::String VelmoraEditorContent::getPresetItemText (int index) const
 {
     if (index >= kNumFactory)
         return "User" + dashSeparator() +
-               processorRef.userPresets[(size_t) (index - kNumFactory)].name;
+               processorRef.getUserPresets()[(size_t) (index - kNumFactory)].name;
 
     const auto& preset = presets::kFactoryPresets[(size_t) index];
     return juce::String (preset.category) + dashSeparator() + preset.name;
@@ -165,7 +165,7 @@ void VelmoraEditorContent::rebuildPresetCombo()
         addPresetMenuItem (getPresetItemText (index), index + 1);
     }
 
-    if (!processorRef.userPresets.empty())
+    if (!processorRef.getUserPresets().empty())
     {
         presetCombo.addSeparator();
 
@@ -173,7 +173,7 @@ void VelmoraEditorContent::rebuildPresetCombo()
             addPresetMenuItem (getPresetItemText (i), i + 1);
     }
 
-    const int current = processorRef.currentPresetIndex;
+    const int current = processorRef.getCurrentPresetIndex();
     const bool hasCurrent = current >= 0 && current < processorRef.getNumPresets();
     presetCombo.setSelectedId (hasCurrent ? current + 1 : 0, juce::dontSendNotification);
 
@@ -196,7 +196,7 @@ void VelmoraEditorContent::stepPreset (int direction)
 {
     const auto order = getPresetMenuOrder();
     const int n = (int) order.size();
-    const auto found = std::find (order.begin(), order.end(), processorRef.currentPresetIndex);
+    const auto found = std::find (order.begin(), order.end(), processorRef.getCurrentPresetIndex());
 
     int target = 0;
 
@@ -216,12 +216,12 @@ void VelmoraEditorContent::stepPreset (int direction)
 //==============================================================================
 void VelmoraEditorContent::updatePresetButtons()
 {
-    deleteButton.setEnabled (processorRef.currentPresetIndex >= kNumFactory);
+    deleteButton.setEnabled (processorRef.getCurrentPresetIndex() >= kNumFactory);
 }
 
 void VelmoraEditorContent::updateFavoriteButton()
 {
-    const int i = processorRef.currentPresetIndex;
+    const int i = processorRef.getCurrentPresetIndex();
 
     if (i >= 0 && i < processorRef.getNumPresets())
     {
@@ -249,7 +249,7 @@ void VelmoraEditorContent::updateModifiedIndicator()
 
 void VelmoraEditorContent::toggleCurrentFavorite()
 {
-    const int i = processorRef.currentPresetIndex;
+    const int i = processorRef.getCurrentPresetIndex();
 
     if (i < 0)
         return;
@@ -292,12 +292,12 @@ void VelmoraEditorContent::showDialog (std::unique_ptr<juce::AlertWindow> dialog
 
 void VelmoraEditorContent::confirmDeleteCurrentPreset()
 {
-    const int index = processorRef.currentPresetIndex;
+    const int index = processorRef.getCurrentPresetIndex();
 
     if (!isUserPresetIndex (index))
         return;
 
-    const auto& name = processorRef.userPresets[(size_t) (index - kNumFactory)].name;
+    const auto& name = processorRef.getUserPresets()[(size_t) (index - kNumFactory)].name;
 
     showDialog (makeQuestion ("Delete Preset?",
                               "Delete the user preset " + quoted (name) + "? This can't be undone.",
@@ -311,10 +311,11 @@ void VelmoraEditorContent::confirmDeleteCurrentPreset()
 
 void VelmoraEditorContent::showSavePresetDialog()
 {
-    const int current = processorRef.currentPresetIndex;
-    const auto initialName = isUserPresetIndex (current)
-                                 ? processorRef.userPresets[(size_t) (current - kNumFactory)].name
-                                 : juce::String();
+    const int current = processorRef.getCurrentPresetIndex();
+    const auto initialName =
+        isUserPresetIndex (current)
+            ? processorRef.getUserPresets()[(size_t) (current - kNumFactory)].name
+            : juce::String();
 
     auto dialog = makeQuestion ("Save Preset", "Name your preset:", "Save");
     dialog->addTextEditor ("name", initialName, "Preset name:", false);
@@ -344,11 +345,11 @@ void VelmoraEditorContent::showSavePresetDialog()
 void VelmoraEditorContent::saveUserPresetWithName (const juce::String& name)
 {
     const auto file = FmSynthAudioProcessor::getUserPresetFileForName (name);
-    const int current = processorRef.currentPresetIndex;
+    const int current = processorRef.getCurrentPresetIndex();
 
     // Saving over the preset in use needs no question.
     if (isUserPresetIndex (current) &&
-        processorRef.userPresets[(size_t) (current - kNumFactory)].file == file)
+        processorRef.getUserPresets()[(size_t) (current - kNumFactory)].file == file)
     {
         finishSaveUserPreset (name);
         return;

@@ -29,7 +29,7 @@ juce::String utf8 (const char* text)
 
 VelmoraEditorContent::VelmoraEditorContent (FmSynthAudioProcessor& processor)
     : processorRef (processor)
-    , apvtsRef (processor.apvts)
+    , apvtsRef (processor.getApvts())
     , bendWheel ("BEND", true)
     , modWheel ("MOD", false)
 {
@@ -76,7 +76,7 @@ VelmoraEditorContent::~VelmoraEditorContent()
 //==============================================================================
 void VelmoraEditorContent::createTuningRow()
 {
-    tuningRow = std::make_unique<TuningRow> (processorRef.tuning);
+    tuningRow = std::make_unique<TuningRow> (processorRef.getTuning());
     tuningRow->onLoadFailed = [] (const juce::String& message)
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
@@ -164,19 +164,20 @@ void VelmoraEditorContent::createHeadings()
 
 void VelmoraEditorContent::createPerformanceStrip()
 {
-    keyboard = std::make_unique<VelmoraKeyboard> (processorRef);
+    keyboard = std::make_unique<VelmoraKeyboard> (processorRef.getKeyboardState());
+    processorRef.getKeyboardBridge().startRelaying(); // host notes reach the keys from now on
     keyboard->setComponentID ("keyboard");
     keyboard->setTitle ("Keyboard");
     addAndMakeVisible (*keyboard);
 
     bendWheel.onValueChange = [this] (float v)
-    { processorRef.pitchBendAmount.store (juce::jlimit (-1.0f, 1.0f, v)); };
+    { processorRef.setPitchBendAmount (juce::jlimit (-1.0f, 1.0f, v)); };
     modWheel.onValueChange = [this] (float v)
-    { processorRef.modWheelAmount.store (juce::jlimit (0.0f, 1.0f, v)); };
+    { processorRef.setModWheelAmount (juce::jlimit (0.0f, 1.0f, v)); };
 
     // A reopened editor shows the wheels where they are.
-    bendWheel.setDisplayValue (processorRef.pitchBendAmount.load());
-    modWheel.setDisplayValue (processorRef.modWheelAmount.load());
+    bendWheel.setDisplayValue (processorRef.getPitchBendAmount());
+    modWheel.setDisplayValue (processorRef.getModWheelAmount());
 
     bendWheel.setComponentID ("bendWheel");
     bendWheel.setTitle ("Pitch bend");
@@ -432,8 +433,8 @@ void VelmoraEditorContent::timerCallback()
     tuningRow->refresh();
     updateEditButtons();
 
-    bendWheel.setDisplayValue (processorRef.pitchBendAmount.load());
-    modWheel.setDisplayValue (processorRef.modWheelAmount.load());
+    bendWheel.setDisplayValue (processorRef.getPitchBendAmount());
+    modWheel.setDisplayValue (processorRef.getModWheelAmount());
 
     updateQualityControl();
 }

@@ -1,10 +1,36 @@
 #include "engine/Macros.h"
 
+#include "engine/ParameterTable.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace macros
 {
+namespace
+{
+// A value clamped to the range of the parameter it stands for, so that at
+// 0.5 every macro is the identity on any value the parameter can hold.
+template <const char* const* Id>
+float clampTo (float v) noexcept
+{
+    constexpr const auto& row = params::parameterRow (*Id);
+    return std::clamp (v, row.start, row.end);
+}
+
+constexpr const char* kOpLevel = "op1_level";
+constexpr const char* kOpSustain = "op1_sustain";
+constexpr const char* kLfoRate = "lfo_rate";
+constexpr const char* kLfoPitch = "lfo_pitch";
+constexpr const char* kLfoLevel = "lfo_level";
+constexpr const char* kCutoff = "filter_cutoff";
+constexpr const char* kRevMix = "rev_mix";
+constexpr const char* kRevSize = "rev_size";
+constexpr const char* kDlyFeedback = "dly_fdbk";
+constexpr const char* kDlyMix = "dly_mix";
+constexpr const char* kChoDepth = "cho_depth";
+constexpr const char* kChoMix = "cho_mix";
+} // namespace
 
 void applyVoiceMacros (fm::VoiceParams& params, const MacroValues& values) noexcept
 {
@@ -21,35 +47,34 @@ void applyVoiceMacros (fm::VoiceParams& params, const MacroValues& values) noexc
         auto& op = params.ops[k];
         const bool carrier = knownAlgorithm && fm::kAlgorithms[(size_t) params.algorithm][k] < 0;
 
-        op.level = std::clamp (op.level + (carrier ? 0.5f * d : 0.6f * b), 0.0f, 1.0f);
-        op.sustain = std::clamp (op.sustain + 0.4f * d, 0.0f, 1.0f);
+        op.level = clampTo<&kOpLevel> (op.level + (carrier ? 0.5f * d : 0.6f * b));
+        op.sustain = clampTo<&kOpSustain> (op.sustain + 0.4f * d);
     }
 
-    params.lfoRate = std::clamp (params.lfoRate * std::exp2 (2.0f * m), 0.01f, 20.0f);
-    params.lfoPitch = std::clamp (params.lfoPitch + m, 0.0f, 2.0f);
-    params.lfoLevel = std::clamp (params.lfoLevel + 0.6f * m, 0.0f, 1.0f);
+    params.lfoRate = clampTo<&kLfoRate> (params.lfoRate * std::exp2 (2.0f * m));
+    params.lfoPitch = clampTo<&kLfoPitch> (params.lfoPitch + m);
+    params.lfoLevel = clampTo<&kLfoLevel> (params.lfoLevel + 0.6f * m);
 }
 
 float applyFilterMacros (float cutoffHz, const MacroValues& values) noexcept
 {
     const float cutoff =
         cutoffHz * std::exp2 (2.0f * (values.brightness - 0.5f) - 2.0f * (values.body - 0.5f));
-    return std::clamp (cutoff, 20.0f, 20000.0f);
+    return clampTo<&kCutoff> (cutoff);
 }
 
 fx::FxParams applyEffectMacros (const fx::FxParams& plain, const MacroValues& values) noexcept
 {
     const float s = values.space - 0.5f;
     const float m = values.movement - 0.5f;
-    auto clamp01 = [] (float v) { return std::clamp (v, 0.0f, 1.0f); };
 
     fx::FxParams out = plain;
-    out.revMix = clamp01 (plain.revMix + s);
-    out.revSize = clamp01 (plain.revSize + 0.6f * s);
-    out.dlyFeedback = std::clamp (plain.dlyFeedback + 0.4f * s, 0.0f, 0.95f);
-    out.dlyMix = clamp01 (plain.dlyMix + s);
-    out.choDepth = clamp01 (plain.choDepth + 0.6f * m);
-    out.choMix = clamp01 (plain.choMix + 0.6f * m);
+    out.revMix = clampTo<&kRevMix> (plain.revMix + s);
+    out.revSize = clampTo<&kRevSize> (plain.revSize + 0.6f * s);
+    out.dlyFeedback = clampTo<&kDlyFeedback> (plain.dlyFeedback + 0.4f * s);
+    out.dlyMix = clampTo<&kDlyMix> (plain.dlyMix + s);
+    out.choDepth = clampTo<&kChoDepth> (plain.choDepth + 0.6f * m);
+    out.choMix = clampTo<&kChoMix> (plain.choMix + 0.6f * m);
     return out;
 }
 

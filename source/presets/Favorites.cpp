@@ -1,9 +1,12 @@
+#include "presets/PresetLibrary.h"
 #include "presets/TextFiles.h"
-#include "processor/PluginProcessor.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
+
+namespace presets
+{
 
 // Favourites are stored by id, not by index, so they survive changes of the
 // index space: "factory:<index>" or "user:<preset name>".
@@ -20,24 +23,23 @@ bool contains (const std::vector<juce::String>& list, const juce::String& id)
 
 bool isFactoryIndex (int i)
 {
-    return i >= 0 && i < FmSynthAudioProcessor::kNumFactoryPresets;
+    return i >= 0 && i < kNumFactoryPresets;
 }
 
 // The position of the first user preset of each name, so that ids are looked
 // up in logarithmic time instead of by going through the whole list.
-std::map<juce::String, int>
-firstPositionsByName (const std::vector<FmSynthAudioProcessor::UserPreset>& presets)
+std::map<juce::String, int> firstPositionsByName (const std::vector<UserPreset>& list)
 {
     std::map<juce::String, int> positions;
 
-    for (size_t i = 0; i < presets.size(); ++i)
-        positions.emplace (presets[i].name, (int) i);
+    for (size_t i = 0; i < list.size(); ++i)
+        positions.emplace (list[i].name, (int) i);
 
     return positions;
 }
 } // namespace
 
-void FmSynthAudioProcessor::loadFavorites()
+void PresetLibrary::loadFavorites()
 {
     favoriteIds.clear();
 
@@ -46,9 +48,9 @@ void FmSynthAudioProcessor::loadFavorites()
 
     const auto file = getFavoritesFile();
     juce::String problem;
-    const auto status = presets::readTextFile (file, lines, problem);
+    const auto status = readTextFile (file, lines, problem);
 
-    if (status == presets::TextFileStatus::unreadable)
+    if (status == TextFileStatus::unreadable)
     {
         // Whatever the file holds is the user's; rewriting it from an empty
         // list would lose it. It is kept and the list lives in memory only.
@@ -59,7 +61,7 @@ void FmSynthAudioProcessor::loadFavorites()
                                   "saved into it");
     }
 
-    if (status != presets::TextFileStatus::read)
+    if (status != TextFileStatus::read)
         return;
 
     // Duplicates are found through a sorted set: a long file must not cost a
@@ -81,12 +83,12 @@ void FmSynthAudioProcessor::loadFavorites()
     }
 }
 
-void FmSynthAudioProcessor::saveFavorites()
+void PresetLibrary::saveFavorites()
 {
     saveFavoritesFile();
 }
 
-bool FmSynthAudioProcessor::saveFavoritesFile()
+bool PresetLibrary::saveFavoritesFile()
 {
     std::vector<juce::String> kept;
     std::set<juce::String> seen;
@@ -101,8 +103,7 @@ bool FmSynthAudioProcessor::saveFavoritesFile()
 
         if (id.startsWith (kFactoryPrefix))
         {
-            keep =
-                isFactoryIndex (presets::readLeadingInt (id.substring (kFactoryPrefix.length())));
+            keep = isFactoryIndex (readLeadingInt (id.substring (kFactoryPrefix.length())));
         }
         else if (id.startsWith (kUserPrefix))
         {
@@ -134,11 +135,10 @@ bool FmSynthAudioProcessor::saveFavoritesFile()
         lines.add (id);
 
     const auto text = favoriteIds.empty() ? juce::String() : lines.joinIntoString ("\n") + "\n";
-    return file.getParentDirectory().createDirectory().wasOk() &&
-           presets::replaceTextFile (file, text);
+    return file.getParentDirectory().createDirectory().wasOk() && replaceTextFile (file, text);
 }
 
-juce::String FmSynthAudioProcessor::getFavoriteIdForIndex (int index) const
+juce::String PresetLibrary::getFavoriteIdForIndex (int index) const
 {
     if (index < 0 || index >= getNumPresets())
         return {};
@@ -149,13 +149,13 @@ juce::String FmSynthAudioProcessor::getFavoriteIdForIndex (int index) const
     return kFactoryPrefix + juce::String (index);
 }
 
-bool FmSynthAudioProcessor::isFavorite (int index) const
+bool PresetLibrary::isFavorite (int index) const
 {
     const auto id = getFavoriteIdForIndex (index);
     return id.isNotEmpty() && contains (favoriteIds, id);
 }
 
-void FmSynthAudioProcessor::toggleFavorite (int index)
+void PresetLibrary::toggleFavorite (int index)
 {
     const auto id = getFavoriteIdForIndex (index);
 
@@ -176,7 +176,7 @@ void FmSynthAudioProcessor::toggleFavorite (int index)
         favoriteIds = std::move (before);
 }
 
-std::vector<int> FmSynthAudioProcessor::getFavoriteIndices() const
+std::vector<int> PresetLibrary::getFavoriteIndices() const
 {
     std::vector<int> result;
     std::vector<bool> added ((size_t) getNumPresets(), false);
@@ -188,7 +188,7 @@ std::vector<int> FmSynthAudioProcessor::getFavoriteIndices() const
 
         if (id.startsWith (kFactoryPrefix))
         {
-            const int i = presets::readLeadingInt (id.substring (kFactoryPrefix.length()));
+            const int i = readLeadingInt (id.substring (kFactoryPrefix.length()));
 
             if (isFactoryIndex (i))
                 index = i;
@@ -210,3 +210,4 @@ std::vector<int> FmSynthAudioProcessor::getFavoriteIndices() const
 
     return result;
 }
+} // namespace presets

@@ -1,7 +1,12 @@
 #include "presets/FactoryPresets.h"
-#include "processor/PluginProcessor.h"
+#include "presets/PresetLibrary.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
+
+namespace presets
+{
 
 // Recalling a preset returns every parameter to its default, applies the
 // preset's list, and then gives the master volume and bend range back to the
@@ -20,7 +25,7 @@ void setPlainValue (juce::RangedAudioParameter& p, float plainValue)
 }
 } // namespace
 
-void FmSynthAudioProcessor::loadPreset (int index)
+void PresetLibrary::loadPreset (int index)
 {
     if (index < 0 || index >= getNumPresets())
         return;
@@ -35,44 +40,47 @@ void FmSynthAudioProcessor::loadPreset (int index)
     }
     else
     {
-        const auto& preset = presets::kFactoryPresets[(size_t) index];
+        const auto& preset = kFactoryPresets[(size_t) index];
 
-        for (const auto& o : presets::getOverrides (preset))
+        for (const auto& o : getOverrides (preset))
             values.emplace_back (o.paramId, o.value);
     }
 
-    auto* master = apvts.getParameter ("master");
-    auto* bendRange = apvts.getParameter ("bend_range");
-    const float masterValue = master->convertFrom0to1 (master->getValue());
-    const float bendRangeValue = bendRange->convertFrom0to1 (bendRange->getValue());
+    // The performer's two settings, kept through the recall (when the
+    // processor has them).
+    std::vector<std::pair<juce::RangedAudioParameter*, float>> kept;
 
-    for (auto* p : getParameters())
+    for (const char* id : { "master", "bend_range" })
+        if (auto* p = findParameter (id))
+            kept.emplace_back (p, p->convertFrom0to1 (p->getValue()));
+
+    for (auto* p : processor.getParameters())
         p->setValueNotifyingHost (p->getDefaultValue());
 
     for (const auto& [id, value] : values)
-        if (auto* p = apvts.getParameter (id))
+        if (auto* p = findParameter (id))
             setPlainValue (*p, value);
 
-    setPlainValue (*master, masterValue);
-    setPlainValue (*bendRange, bendRangeValue);
+    for (const auto& [p, value] : kept)
+        setPlainValue (*p, value);
 
     takePresetSnapshot();
 }
 
-void FmSynthAudioProcessor::takePresetSnapshot()
+void PresetLibrary::takePresetSnapshot()
 {
     presetSnapshot.clear();
 
-    for (auto* p : getParameters())
+    for (auto* p : processor.getParameters())
         presetSnapshot.push_back (p->getValue());
 }
 
-bool FmSynthAudioProcessor::isCurrentPresetModified() const
+bool PresetLibrary::isCurrentPresetModified() const
 {
     if (currentPresetIndex < 0 || presetSnapshot.empty())
         return false;
 
-    const auto& parameters = getParameters();
+    const auto& parameters = processor.getParameters();
 
     if (presetSnapshot.size() != (size_t) parameters.size() || parameters.isEmpty())
         return false;
@@ -90,3 +98,4 @@ bool FmSynthAudioProcessor::isCurrentPresetModified() const
 
     return false;
 }
+} // namespace presets

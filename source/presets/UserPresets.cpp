@@ -1,13 +1,16 @@
+#include "presets/PresetLibrary.h"
 #include "presets/TextFiles.h"
 #include "presets/UserPresetFormat.h"
-#include "processor/PluginProcessor.h"
 
 #include <algorithm>
+
+namespace presets
+{
 
 // User presets: one text file per preset in the user preset folder, listed in
 // name order after the factory bank in the shared preset index space.
 
-void FmSynthAudioProcessor::loadUserPresets()
+void PresetLibrary::loadUserPresets()
 {
     userPresets.clear();
 
@@ -17,7 +20,7 @@ void FmSynthAudioProcessor::loadUserPresets()
         return;
 
     const auto files = folder.findChildFiles (juce::File::findFiles, false,
-                                              juce::String ("*") + presets::kUserPresetExtension,
+                                              juce::String ("*") + kUserPresetExtension,
                                               juce::File::FollowSymlinks::yes);
 
     for (const auto& file : files)
@@ -33,12 +36,12 @@ void FmSynthAudioProcessor::loadUserPresets()
 
         juce::StringArray lines;
 
-        if (!presets::readTextFileLines (file, lines))
+        if (!readTextFileLines (file, lines))
             continue;
 
         UserPreset preset;
 
-        if (!presets::parseUserPresetLines (lines, preset.values) || preset.values.empty())
+        if (!parseUserPresetLines (lines, preset.values) || preset.values.empty())
             continue;
 
         preset.name = name;
@@ -51,7 +54,7 @@ void FmSynthAudioProcessor::loadUserPresets()
                { return a.name.compareIgnoreCase (b.name) < 0; });
 }
 
-juce::String FmSynthAudioProcessor::sanitiseUserPresetName (const juce::String& name)
+juce::String PresetLibrary::sanitiseUserPresetName (const juce::String& name)
 {
     static const juce::String forbidden ("\\/:*?\"<>|");
 
@@ -75,32 +78,31 @@ juce::String FmSynthAudioProcessor::sanitiseUserPresetName (const juce::String& 
     return clean;
 }
 
-juce::File FmSynthAudioProcessor::getUserPresetFileForName (const juce::String& name)
+juce::File PresetLibrary::getUserPresetFileForName (const juce::String& name)
 {
     // Joined as a path rather than through getChildFile, which reads a name
     // starting with '~' as a home folder ("~name" is the home of user "name").
     return juce::File (getUserPresetsFolder().getFullPathName() + juce::File::getSeparatorString() +
-                       sanitiseUserPresetName (name) + presets::kUserPresetExtension);
+                       sanitiseUserPresetName (name) + kUserPresetExtension);
 }
 
-bool FmSynthAudioProcessor::saveUserPreset (const juce::String& name)
+bool PresetLibrary::saveUserPreset (const juce::String& name)
 {
     const auto clean = sanitiseUserPresetName (name);
     const auto file = getUserPresetFileForName (clean);
 
     juce::String text;
-    text << presets::kUserPresetHeader << "\n";
+    text << kUserPresetHeader << "\n";
 
-    for (auto* p : getParameters())
+    for (auto* p : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
             text << ranged->paramID << "="
-                 << presets::formatPresetValue (ranged->convertFrom0to1 (ranged->getValue()))
-                 << "\n";
+                 << formatPresetValue (ranged->convertFrom0to1 (ranged->getValue())) << "\n";
 
     if (!file.getParentDirectory().createDirectory())
         return false;
 
-    if (!presets::replaceTextFile (file, text))
+    if (!replaceTextFile (file, text))
         return false;
 
     loadUserPresets();
@@ -118,7 +120,7 @@ bool FmSynthAudioProcessor::saveUserPreset (const juce::String& name)
     return true;
 }
 
-bool FmSynthAudioProcessor::deleteUserPreset (int index)
+bool PresetLibrary::deleteUserPreset (int index)
 {
     const int position = index - kNumFactoryPresets;
 
@@ -145,3 +147,4 @@ bool FmSynthAudioProcessor::deleteUserPreset (int index)
 
     return true;
 }
+} // namespace presets

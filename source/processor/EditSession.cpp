@@ -13,11 +13,11 @@ void FmSynthAudioProcessor::connectEditHistory()
     {
         juce::Array<juce::var> snapshot;
 
-        for (float v : presetSnapshot)
+        for (float v : presetLibrary.getPresetSnapshot())
             snapshot.add (v);
 
         return juce::var (
-            juce::Array<juce::var> { currentPresetIndex, snapshot, abCompare.toVar() });
+            juce::Array<juce::var> { getCurrentPresetIndex(), snapshot, abCompare.toVar() });
     };
 
     context.restore = [this] (const juce::var& v)
@@ -28,12 +28,14 @@ void FmSynthAudioProcessor::connectEditHistory()
             return;
 
         const int index = (*whole)[0];
-        currentPresetIndex = index >= 0 && index < getNumPresets() ? index : -1;
-        presetSnapshot.clear();
+        setCurrentPresetIndex (index >= 0 && index < getNumPresets() ? index : -1);
+        std::vector<float> presetSnapshot;
 
         if (const auto* snapshot = (*whole)[1].getArray())
             for (const auto& value : *snapshot)
                 presetSnapshot.push_back ((float) value);
+
+        presetLibrary.setPresetSnapshot (std::move (presetSnapshot));
 
         abCompare.fromVar ((*whole)[2]);
     };

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "engine/ParameterTable.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
 
-// The one table of every host-visible parameter, in registration order.
-// Everything that names a parameter (voices, audio block, presets, state,
-// editor) uses these IDs.
+// The parameter table (engine/ParameterTable.h) in JUCE's types, in
+// registration order. Everything that names a parameter (voices, audio block,
+// presets, state, editor) uses these IDs.
 namespace params
 {
 struct ParameterSpec
@@ -33,6 +35,4 @@ const std::vector<ParameterSpec>& getParameterSpecs();
 
 // "op" + (index + 1) + "_" + suffix, e.g. opParamId (0, "wave") == "op1_wave".
 juce::String opParamId (int operatorIndex, const char* suffix);
-
-constexpr int kNumParameters = 60;
 } // namespace params

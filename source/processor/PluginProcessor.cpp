@@ -44,7 +44,7 @@ FmSynthAudioProcessor::FmSynthAudioProcessor()
     synth.setTuningTable (&tuning.getTable());
 
     for (int i = 0; i < kNumVoices; ++i)
-        synth.addVoice (new FmVoice (apvts, pitchBendAmount, modWheelAmount, tuning.getTable()));
+        synth.addVoice (createVoice());
 
     synth.clearSounds();
     synth.addSound (new AllNotesSound());
@@ -57,6 +57,11 @@ FmSynthAudioProcessor::FmSynthAudioProcessor()
 }
 
 FmSynthAudioProcessor::~FmSynthAudioProcessor() = default;
+
+FmVoice* FmSynthAudioProcessor::createVoice()
+{
+    return new FmVoice (apvts, pitchBendAmount, modWheelAmount, tuning.getTable());
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout FmSynthAudioProcessor::createParameterLayout()
 {

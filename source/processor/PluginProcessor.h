@@ -2,6 +2,7 @@
 
 #include "fx/Biquad.h"
 #include "fx/FxBus.h"
+#include "presets/PresetLibrary.h"
 #include "processor/AbCompare.h"
 #include "processor/EditHistory.h"
 #include "processor/KeyboardMidiBridge.h"
@@ -23,15 +24,12 @@
 // The Velmora Synth processor: parameters, the 16-voice synthesiser, the output
 // filter, the effects bus and master gain, the preset operations and the saved
 // state. Everything on the audio side is owned by value.
+class FmVoice;
+
 class FmSynthAudioProcessor : public juce::AudioProcessor
 {
 public:
-    struct UserPreset
-    {
-        juce::String name;
-        juce::File file;
-        std::vector<std::pair<juce::String, float>> values;
-    };
+    using UserPreset = presets::UserPreset;
 
     FmSynthAudioProcessor();
     ~FmSynthAudioProcessor() override;
@@ -78,32 +76,67 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==========================================================================
+    // Presets: the processor's preset library does the work (see PresetLibrary);
+    // these forward to it, so that callers need not know it.
+    presets::PresetLibrary& getPresetLibrary() { return presetLibrary; }
+    const presets::PresetLibrary& getPresetLibrary() const { return presetLibrary; }
+
     // Data folder
-    static juce::File getVelmoraDataFolder();
-    static juce::File getUserPresetsFolder();
-    static juce::File getFavoritesFile();
-    static void setVelmoraDataFolderOverride (const juce::File& folder);
+    static juce::File getVelmoraDataFolder() { return presets::PresetLibrary::getDataFolder(); }
+    static juce::File getUserPresetsFolder()
+    {
+        return presets::PresetLibrary::getUserPresetsFolder();
+    }
+    static juce::File getFavoritesFile() { return presets::PresetLibrary::getFavoritesFile(); }
+    static void setVelmoraDataFolderOverride (const juce::File& folder)
+    {
+        presets::PresetLibrary::setDataFolderOverride (folder);
+    }
 
     //==========================================================================
     // Preset recall (index space: 0..127 factory, 128 + i user preset i, -1 none)
-    void loadPreset (int index);
-    void takePresetSnapshot();
-    bool isCurrentPresetModified() const;
+    void loadPreset (int index) { presetLibrary.loadPreset (index); }
+    void takePresetSnapshot() { presetLibrary.takePresetSnapshot(); }
+    bool isCurrentPresetModified() const { return presetLibrary.isCurrentPresetModified(); }
+    int getCurrentPresetIndex() const { return presetLibrary.getCurrentPresetIndex(); }
+    void setCurrentPresetIndex (int index) { presetLibrary.setCurrentPresetIndex (index); }
+    const std::vector<float>& getPresetSnapshot() const
+    {
+        return presetLibrary.getPresetSnapshot();
+    }
 
     // User preset files
-    void loadUserPresets();
-    static juce::String sanitiseUserPresetName (const juce::String& name);
-    static juce::File getUserPresetFileForName (const juce::String& name);
-    bool saveUserPreset (const juce::String& name);
-    bool deleteUserPreset (int index);
+    void loadUserPresets() { presetLibrary.loadUserPresets(); }
+    const std::vector<UserPreset>& getUserPresets() const { return presetLibrary.getUserPresets(); }
+    static juce::String sanitiseUserPresetName (const juce::String& name)
+    {
+        return presets::PresetLibrary::sanitiseUserPresetName (name);
+    }
+    static juce::File getUserPresetFileForName (const juce::String& name)
+    {
+        return presets::PresetLibrary::getUserPresetFileForName (name);
+    }
+    bool saveUserPreset (const juce::String& name) { return presetLibrary.saveUserPreset (name); }
+    bool deleteUserPreset (int index) { return presetLibrary.deleteUserPreset (index); }
 
     // Favourites
-    void loadFavorites();
-    void saveFavorites();
-    juce::String getFavoriteIdForIndex (int index) const;
-    bool isFavorite (int index) const;
-    void toggleFavorite (int index);
-    std::vector<int> getFavoriteIndices() const;
+    void loadFavorites() { presetLibrary.loadFavorites(); }
+    void saveFavorites() { presetLibrary.saveFavorites(); }
+    juce::String getFavoriteIdForIndex (int index) const
+    {
+        return presetLibrary.getFavoriteIdForIndex (index);
+    }
+    bool isFavorite (int index) const { return presetLibrary.isFavorite (index); }
+    void toggleFavorite (int index) { presetLibrary.toggleFavorite (index); }
+    std::vector<int> getFavoriteIndices() const { return presetLibrary.getFavoriteIndices(); }
+    const std::vector<juce::String>& getFavoriteIds() const
+    {
+        return presetLibrary.getFavoriteIds();
+    }
+    const juce::String& getFavoritesFileProblem() const
+    {
+        return presetLibrary.getFavoritesFileProblem();
+    }
 
     //==========================================================================
     // Quality: Standard renders the voices at the host rate; High renders each
@@ -134,13 +167,52 @@ public:
     // The parameter's index in getParameters(), or -1.
     int getParameterIndex (const juce::String& parameterID) const;
 
-    static constexpr int kNumFactoryPresets = 128;
+    static constexpr int kNumFactoryPresets = presets::kNumFactoryPresets;
     static constexpr int kNumVoices = 16;
-    int getNumPresets() const { return kNumFactoryPresets + (int) userPresets.size(); }
+    int getNumPresets() const { return presetLibrary.getNumPresets(); }
 
     //==========================================================================
+    // The processor's parts, for the editor, the tools and the tests. The
+    // audio-side objects are owned by value; what the audio thread changes
+    // while it runs (the synthesiser, the filters, the effects, the counters)
+    // is read only when no block is being rendered.
+    juce::AudioProcessorValueTreeState& getApvts() { return apvts; }
+    const juce::AudioProcessorValueTreeState& getApvts() const { return apvts; }
+    juce::MidiKeyboardState& getKeyboardState() { return keyboardState; }
+    KeyboardMidiBridge& getKeyboardBridge() { return keyboardBridge; }
+    ProcessorTuning& getTuning() { return tuning; }
+    const ProcessorTuning& getTuning() const { return tuning; }
+    VelmoraSynthesiser& getSynth() { return synth; }
+    std::array<Biquad, 2>& getOutputFilters() { return outputFilters; }
+    fx::FxBus& getFxBus() { return fxBus; }
+    EditHistory& getEditHistory() { return editHistory; }
+    const EditHistory& getEditHistory() const { return editHistory; }
+    AbCompare& getAbCompare() { return abCompare; }
+    const AbCompare& getAbCompare() const { return abCompare; }
+    MidiLearn& getMidiLearn() { return midiLearn; }
+    const MidiLearn& getMidiLearn() const { return midiLearn; }
+
+    // The editor's scale (0.6..1.6) and the wheel positions, shared with any thread.
+    float getEditorScale() const { return editorScale.load(); }
+    void setEditorScale (float scale) { editorScale.store (scale); }
+    float getPitchBendAmount() const { return pitchBendAmount.load(); }
+    void setPitchBendAmount (float amount) { pitchBendAmount.store (amount); }
+    float getModWheelAmount() const { return modWheelAmount.load(); }
+    void setModWheelAmount (float amount) { modWheelAmount.store (amount); }
+
+    // A new voice on this processor's parameters, wheels and tuning (the caller
+    // owns it until it hands it to a synthesiser).
+    FmVoice* createVoice();
+
+    // Blocks silenced by the non-finite guard since construction.
+    int getNonFiniteBlocks() const { return nonFiniteBlocks; }
+    // Blocks in which the filters and effects were skipped because everything was
+    // silent; tests turn the skip off to compare against a processor that always runs them.
+    int getSilentBlocksSkipped() const { return silentBlocksSkipped; }
+    void setSkipSilentBlocks (bool skip) { skipSilentBlocks = skip; }
+
+private:
     // Members, in construction order.
-    int currentPresetIndex = -1;
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;
     // On-screen notes to the audio thread and host notes back to the keyboard
@@ -167,13 +239,8 @@ public:
     int silentBlocksSkipped = 0;
     bool skipSilentBlocks = true;
 
-    std::vector<UserPreset> userPresets;
-    std::vector<float> presetSnapshot;
-    std::vector<juce::String> favoriteIds;
-    // Why the favourites file that is there was not read (too large, not a
-    // regular file, not readable), or empty. While it is set, saving keeps
-    // that file as it is and the favourites live in memory only.
-    juce::String favoritesFileProblem;
+    // After the parameters, which it recalls into.
+    presets::PresetLibrary presetLibrary { *this };
 
     // After the parameters, which they listen to and set. The history and the
     // comparison belong to the processor so that they outlive editor windows,
@@ -183,9 +250,6 @@ public:
     AbCompare abCompare { *this };
     MidiLearn midiLearn { *this };
 
-    static juce::File sVelmoraDataFolderOverride;
-
-private:
     // Renders the voices into buffer (which is clear) at the chosen quality.
     void renderVoices (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
     void prepareQuality (double sampleRate, int samplesPerBlock);
@@ -238,9 +302,6 @@ private:
 
     // Hooks the history to the preset and comparison state it also restores.
     void connectEditHistory();
-
-    // saveFavorites, telling whether the file was written.
-    bool saveFavoritesFile();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FmSynthAudioProcessor)
 };

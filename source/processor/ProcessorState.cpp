@@ -65,7 +65,8 @@ void readTuning (juce::ValueTree& restored, ProcessorTuning& tuning)
 
 void FmSynthAudioProcessor::writePresetName (juce::ValueTree& state) const
 {
-    const int position = currentPresetIndex - kNumFactoryPresets;
+    const int position = getCurrentPresetIndex() - kNumFactoryPresets;
+    const auto& userPresets = getUserPresets();
 
     if (position >= 0 && position < (int) userPresets.size())
         state.setProperty (kPresetName, userPresets[(size_t) position].name, nullptr);
@@ -83,6 +84,8 @@ bool FmSynthAudioProcessor::readPresetName (const juce::ValueTree& state, int& i
     const auto name = state.getProperty (kPresetName).toString();
     index = -1;
 
+    const auto& userPresets = getUserPresets();
+
     for (size_t i = 0; i < userPresets.size(); ++i)
     {
         if (userPresets[i].name == name)
@@ -99,7 +102,7 @@ void FmSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
     state::addMissingParameterValues (state, apvts);
-    state.setProperty ("presetIndex", currentPresetIndex, nullptr);
+    state.setProperty ("presetIndex", getCurrentPresetIndex(), nullptr);
     state.setProperty ("presetBankVersion", kPresetBankVersion, nullptr);
     state.setProperty ("editorScale", (double) editorScale.load(), nullptr);
     writePresetName (state);
@@ -154,7 +157,7 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (readPresetName (state, named))
         index = named;
 
-    currentPresetIndex = (int) index;
+    setCurrentPresetIndex ((int) index);
 
     double scale = state.getProperty ("editorScale", 1.0);
 

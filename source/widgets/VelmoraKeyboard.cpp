@@ -1,6 +1,5 @@
 #include "widgets/VelmoraKeyboard.h"
 
-#include "processor/PluginProcessor.h"
 #include "style/Fonts.h"
 #include "style/Palette.h"
 
@@ -83,8 +82,8 @@ bool isValidNote (int note) noexcept
 }
 } // namespace
 
-VelmoraKeyboard::VelmoraKeyboard (FmSynthAudioProcessor& p)
-    : processor (p)
+VelmoraKeyboard::VelmoraKeyboard (juce::MidiKeyboardState& state)
+    : keyboardState (state)
 {
     setName ("velmoraKeyboard");
 
@@ -98,8 +97,7 @@ VelmoraKeyboard::VelmoraKeyboard (FmSynthAudioProcessor& p)
     paintedGlow.fill (0.0f);
     mouseNote = -1;
 
-    processor.keyboardState.addListener (this);
-    processor.keyboardBridge.startRelaying(); // host notes reach the state from now on
+    keyboardState.addListener (this);
     ticker.start (kIdlePollMs);
 }
 
@@ -107,7 +105,7 @@ VelmoraKeyboard::~VelmoraKeyboard()
 {
     ticker.stop();
     releaseMouseNote();
-    processor.keyboardState.removeListener (this);
+    keyboardState.removeListener (this);
 }
 
 int VelmoraKeyboard::noteAtPosition (juce::Point<float> p) const
@@ -138,18 +136,18 @@ void VelmoraKeyboard::playMouseNote (int note, float velocity)
         return;
 
     if (mouseNote >= 0)
-        processor.keyboardState.noteOff (kMidiChannel, mouseNote, 0.0f);
+        keyboardState.noteOff (kMidiChannel, mouseNote, 0.0f);
 
     mouseNote = note;
 
     if (note >= 0)
-        processor.keyboardState.noteOn (kMidiChannel, note, velocity);
+        keyboardState.noteOn (kMidiChannel, note, velocity);
 }
 
 void VelmoraKeyboard::releaseMouseNote()
 {
     if (mouseNote >= 0)
-        processor.keyboardState.noteOff (kMidiChannel, mouseNote, 0.0f);
+        keyboardState.noteOff (kMidiChannel, mouseNote, 0.0f);
 
     mouseNote = -1;
 }
@@ -216,13 +214,13 @@ void VelmoraKeyboard::handleNoteOn (juce::MidiKeyboardState*, int, int midiNoteN
 void VelmoraKeyboard::computerKeyNoteOn (int note, float velocity)
 {
     if (isValidNote (note))
-        processor.keyboardState.noteOn (kMidiChannel, note, velocity);
+        keyboardState.noteOn (kMidiChannel, note, velocity);
 }
 
 void VelmoraKeyboard::computerKeyNoteOff (int note)
 {
     if (isValidNote (note))
-        processor.keyboardState.noteOff (kMidiChannel, note, 0.0f);
+        keyboardState.noteOff (kMidiChannel, note, 0.0f);
 }
 
 void VelmoraKeyboard::startAnimation()

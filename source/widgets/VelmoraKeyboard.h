@@ -8,10 +8,8 @@
 #include <array>
 #include <atomic>
 
-class FmSynthAudioProcessor;
-
 // The playable keyboard, notes 36 to 96 (C2 to C7, 36 white keys). The mouse plays
-// notes into the processor's keyboardState on channel 1, with a velocity from the
+// notes into a juce::MidiKeyboardState (the processor's) on channel 1, with a velocity from the
 // press height (soft at the top, loud at the bottom) and a glissando when dragged.
 // Every note that passes through that state, from the mouse or from MIDI, lights
 // its key; the light follows the velocity, pulses while held and fades afterwards.
@@ -20,7 +18,7 @@ class VelmoraKeyboard : public juce::Component,
                         public juce::Timer
 {
 public:
-    explicit VelmoraKeyboard (FmSynthAudioProcessor& processor);
+    explicit VelmoraKeyboard (juce::MidiKeyboardState& state);
     ~VelmoraKeyboard() override;
 
     static constexpr int kLowestNote = 36;
@@ -85,7 +83,7 @@ private:
     void paintWhiteKeys (juce::Graphics&, float wW, float h) const;
     void paintBlackKeys (juce::Graphics&, float wW, float h) const;
 
-    FmSynthAudioProcessor& processor;
+    juce::MidiKeyboardState& keyboardState;
     std::array<std::atomic<bool>, 128> keyHeld;
     std::array<std::atomic<float>, 128> keyLevel;
     std::array<float, 128> keyGlow {};

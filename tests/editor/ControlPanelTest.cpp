@@ -217,7 +217,7 @@ TEST_F (ControlPanel, ChoiceBoxesListTheParameterChoicesFromIdOne)
     for (const auto* id : { "algorithm", "op1_wave", "lfo_wave", "filter_type" })
     {
         auto* choice =
-            dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter (id));
+            dynamic_cast<juce::AudioParameterChoice*> (processor.getApvts().getParameter (id));
         ASSERT_NE (choice, nullptr) << id;
         auto* b = box (id);
         ASSERT_NE (b, nullptr) << id;
@@ -246,7 +246,7 @@ TEST_F (ControlPanel, EveryParameterButBendRangeHasAControlOverTheFourPages)
                 dynamic_cast<juce::ComboBox*> (c) == nullptr)
                 continue;
 
-            if (processor.apvts.getParameter (c->getComponentID()) != nullptr)
+            if (processor.getApvts().getParameter (c->getComponentID()) != nullptr)
             {
                 controlled.insert (c->getComponentID());
                 ++controlsOnPage;
@@ -514,9 +514,10 @@ TEST_F (ControlPanel, WheelCallbacksStoreClampedValues)
         ASSERT_TRUE (w.onValueChange != nullptr) << c.wheelId;
         w.onValueChange (c.input);
 
-        auto& target = juce::String (c.wheelId) == "bendWheel" ? processor.pitchBendAmount
-                                                               : processor.modWheelAmount;
-        EXPECT_EQ (target.load(), c.stored) << c.wheelId << " " << c.input;
+        const float stored = juce::String (c.wheelId) == "bendWheel"
+                                 ? processor.getPitchBendAmount()
+                                 : processor.getModWheelAmount();
+        EXPECT_EQ (stored, c.stored) << c.wheelId << " " << c.input;
     }
 }
 
@@ -568,4 +569,38 @@ TEST_F (ControlPanel, PaintDarkensThePictureAndDrawsTheAccentRule)
         EXPECT_GT (c.getGreen(), c.getBlue()) << x;
     }
     EXPECT_LE (image.getPixelAt (10, 52).getRed(), 99) << "the rule stops 20 px from the edge";
+}
+
+// Properties of the layout as a whole, whatever the table says: every visible
+// parameter control and its label lie inside the panel, and no two of them overlap.
+TEST_F (ControlPanel, VisibleControlsLieInsideThePanelAndNeverOverlap)
+{
+    const juce::Rectangle<int> whole (0, 0, VelmoraEditorContent::kWidth,
+                                      VelmoraEditorContent::kHeight);
+    std::vector<juce::Component*> controls;
+
+    for (auto* c : panel.getChildren())
+    {
+        const bool isControl = dynamic_cast<juce::Slider*> (c) != nullptr ||
+                               dynamic_cast<juce::ComboBox*> (c) != nullptr;
+        const bool isLabel = c->getComponentID().endsWith (".label");
+
+        if (c->isVisible() && (isControl || isLabel) &&
+            processor.getApvts().getParameter (
+                c->getComponentID().upToFirstOccurrenceOf (".label", false, false)) != nullptr)
+            controls.push_back (c);
+    }
+
+    ASSERT_EQ (controls.size(), 2 * std::size (kControlRows)) << "each shown control and its label";
+
+    for (size_t i = 0; i < controls.size(); ++i)
+    {
+        const auto a = controls[i]->getBounds();
+        EXPECT_TRUE (whole.contains (a)) << controls[i]->getComponentID() << " " << a.toString();
+
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE (a.intersects (controls[j]->getBounds()))
+                << controls[i]->getComponentID() << " " << a.toString() << " overlaps "
+                << controls[j]->getComponentID() << " " << controls[j]->getBounds().toString();
+    }
 }

@@ -72,15 +72,15 @@ TEST_F (EditControls, UndoAndRedoADragAChoiceAndARecallByButtonsAndKeys)
     drag ("filter_cutoff", 500.0);
     combo ("filter_type").setSelectedId (2, juce::sendNotificationSync);
     combo ("presetCombo").setSelectedId (21, juce::sendNotificationSync); // factory preset 20
-    ASSERT_EQ (processor->currentPresetIndex, 20);
-    ASSERT_EQ (processor->editHistory.getNumUndoSteps(), 3);
+    ASSERT_EQ (processor->getCurrentPresetIndex(), 20);
+    ASSERT_EQ (processor->getEditHistory().getNumUndoSteps(), 3);
     const float presetCutoff = plain ("filter_cutoff");
     pumpMessages (150); // the timer enables the buttons
     EXPECT_TRUE (button ("undoButton").isEnabled());
 
     // The recall, the choice, then the whole drag at once.
     click ("undoButton");
-    EXPECT_EQ (processor->currentPresetIndex, -1);
+    EXPECT_EQ (processor->getCurrentPresetIndex(), -1);
     EXPECT_EQ (combo ("presetCombo").getSelectedId(), 0);
     EXPECT_EQ (plain ("filter_type"), 1.0f);
     EXPECT_EQ (plain ("filter_cutoff"), 500.0f);
@@ -100,7 +100,7 @@ TEST_F (EditControls, UndoAndRedoADragAChoiceAndARecallByButtonsAndKeys)
     EXPECT_TRUE (press ('y', kCtrl));
     EXPECT_EQ (plain ("filter_type"), 1.0f);
     click ("redoButton");
-    EXPECT_EQ (processor->currentPresetIndex, 20);
+    EXPECT_EQ (processor->getCurrentPresetIndex(), 20);
     EXPECT_EQ (combo ("presetCombo").getSelectedId(), 21);
     EXPECT_EQ (plain ("filter_cutoff"), presetCutoff);
     EXPECT_FALSE (button ("redoButton").isEnabled());
@@ -162,7 +162,7 @@ TEST_F (EditControls, TheRightClickMenuLearnsAndForgetsAController)
                (Items { { "Learn MIDI CC", true }, { "Forget MIDI CC", false } }));
 
     panel->handleParameterMenuResult ("op1_level", VelmoraEditorContent::learnItem);
-    EXPECT_EQ (processor->midiLearn.getLearningParameter(),
+    EXPECT_EQ (processor->getMidiLearn().getLearningParameter(),
                processor->getParameterIndex ("op1_level"));
 
     juce::AudioBuffer<float> buffer (2, 128);
@@ -179,10 +179,11 @@ TEST_F (EditControls, TheRightClickMenuLearnsAndForgetsAController)
     // Works the same for a choice; forgetting leaves the other mapping alone.
     panel->handleParameterMenuResult ("lfo_wave", VelmoraEditorContent::learnItem);
     panel->handleParameterMenuResult ("lfo_wave", VelmoraEditorContent::learnItem); // cancels
-    EXPECT_EQ (processor->midiLearn.getLearningParameter(), -1);
+    EXPECT_EQ (processor->getMidiLearn().getLearningParameter(), -1);
 
     panel->handleParameterMenuResult ("op1_level", VelmoraEditorContent::forgetItem);
-    EXPECT_EQ (processor->midiLearn.getController (processor->getParameterIndex ("op1_level")), -1);
+    EXPECT_EQ (processor->getMidiLearn().getController (processor->getParameterIndex ("op1_level")),
+               -1);
 }
 
 TEST_F (EditControls, TheButtonsSitInTheirStripAndCoverNoOtherControl)

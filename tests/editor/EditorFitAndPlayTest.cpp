@@ -111,7 +111,7 @@ TEST_F (EditorInUse, ZoomGlyphsKeepTheirProportionAtEveryScale)
 {
     for (const float scale : { 0.6f, 1.0f, 1.6f })
     {
-        processor.editorScale.store (scale);
+        processor.setEditorScale (scale);
         auto editor = openEditor();
         ASSERT_NE (editor, nullptr);
 
@@ -179,8 +179,8 @@ TEST_F (EditorInUse, ComputerKeysPlayThroughTheKeyboardStateAndLightTheKey)
 
     press ('a');
     press ('w');
-    EXPECT_TRUE (processor.keyboardState.isNoteOn (1, 60));
-    EXPECT_TRUE (processor.keyboardState.isNoteOn (1, 61));
+    EXPECT_TRUE (processor.getKeyboardState().isNoteOn (1, 60));
+    EXPECT_TRUE (processor.getKeyboardState().isNoteOn (1, 61));
     EXPECT_TRUE (keyboard->isKeyHeld (60));
 
     keyboard->timerCallback();
@@ -188,17 +188,17 @@ TEST_F (EditorInUse, ComputerKeysPlayThroughTheKeyboardStateAndLightTheKey)
 
     down.erase ('a');
     editor->keyStateChanged (false);
-    EXPECT_FALSE (processor.keyboardState.isNoteOn (1, 60));
-    EXPECT_TRUE (processor.keyboardState.isNoteOn (1, 61));
+    EXPECT_FALSE (processor.getKeyboardState().isNoteOn (1, 60));
+    EXPECT_TRUE (processor.getKeyboardState().isNoteOn (1, 61));
 
     // Switching the input off (as a plug-in has it) stops what it was playing and
     // leaves the keys to the host.
     editor->setComputerKeyboardEnabled (false);
-    EXPECT_FALSE (processor.keyboardState.isNoteOn (1, 61));
+    EXPECT_FALSE (processor.getKeyboardState().isNoteOn (1, 61));
     EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('s', {}, 's')));
     down.insert ('s');
     editor->keyStateChanged (true);
-    EXPECT_FALSE (processor.keyboardState.isNoteOn (1, 62));
+    EXPECT_FALSE (processor.getKeyboardState().isNoteOn (1, 62));
 }
 
 TEST_F (EditorInUse, APlugInEditorLeavesTheComputerKeyboardToTheHost)

@@ -32,7 +32,7 @@ protected:
 
     void TearDown() override
     {
-        processor.keyboardState.allNotesOff (0);
+        processor.getKeyboardState().allNotesOff (0);
         editor.reset();
     }
 
@@ -87,12 +87,12 @@ TEST_F (EditorRepaints, OneLitKeyRepaintsOnlyThatKeyInEveryFrame)
 
     for (const auto& c : cases)
     {
-        processor.editorScale.store (c.scale);
+        processor.setEditorScale (c.scale);
         editor->timerCallback(); // takes the new size
         const auto allowed = lightBoundsInEditor (c.note, c.centreInWhiteKeys);
         const auto keyboardArea = editor->getLocalArea (keyboard, keyboard->getLocalBounds());
 
-        processor.keyboardState.noteOn (1, c.note, 0.8f);
+        processor.getKeyboardState().noteOn (1, c.note, 0.8f);
         EXPECT_TRUE (keyboard->isAnimating()) << c.what << ": a played note starts the light";
 
         // Rising, then pulsing: frames repaint inside the key's light and nowhere else;
@@ -129,7 +129,7 @@ TEST_F (EditorRepaints, OneLitKeyRepaintsOnlyThatKeyInEveryFrame)
             << c.what;
 
         // Fading out after the release, still key by key, then silence.
-        processor.keyboardState.noteOff (1, c.note, 0.0f);
+        processor.getKeyboardState().noteOff (1, c.note, 0.0f);
 
         for (int frame = 0; frame < 120 && keyboard->isAnimating(); ++frame)
         {
@@ -165,7 +165,7 @@ TEST_F (EditorRepaints, ANoteFromTheAudioThreadLightsItsKeyThroughTheIdlePoll)
     ASSERT_FALSE (keyboard->isAnimating());
 
     // MIDI input reaches the keyboard state on the audio thread.
-    std::thread audio ([this] { processor.keyboardState.noteOn (1, 64, 1.0f); });
+    std::thread audio ([this] { processor.getKeyboardState().noteOn (1, 64, 1.0f); });
     audio.join();
     EXPECT_FALSE (keyboard->isAnimating()) << "the audio thread starts no timer";
 

@@ -43,7 +43,7 @@ T* child (juce::Component& parent, const juce::String& componentID)
 
 inline juce::RangedAudioParameter& parameter (FmSynthAudioProcessor& p, const juce::String& id)
 {
-    auto* param = p.apvts.getParameter (id);
+    auto* param = p.getApvts().getParameter (id);
     EXPECT_NE (param, nullptr) << id;
     return *param;
 }
@@ -56,7 +56,7 @@ inline void setPlain (FmSynthAudioProcessor& p, const juce::String& id, float va
 
 inline float getPlain (FmSynthAudioProcessor& p, const juce::String& id)
 {
-    return p.apvts.getRawParameterValue (id)->load();
+    return p.getApvts().getRawParameterValue (id)->load();
 }
 
 // Every parameter's normalised value, by ID.

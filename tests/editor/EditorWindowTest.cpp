@@ -111,7 +111,7 @@ TEST_F (EditorWindow, ScaleButtonsWalkTheSizeChainsAndStopAtTheLimits)
 
     for (const auto& chain : chains)
     {
-        processor.editorScale.store (1.0f);
+        processor.setEditorScale (1.0f);
         auto editor = openEditor();
 
         for (size_t step = 0; step < chain.sizes.size(); ++step)
@@ -127,7 +127,7 @@ TEST_F (EditorWindow, ScaleButtonsWalkTheSizeChainsAndStopAtTheLimits)
             const float shown =
                 juce::jmin ((float) expected.h / 1146.0f, (float) expected.w / 1024.0f);
             EXPECT_FLOAT_EQ (editor->getCurrentScale(), juce::jlimit (0.6f, 1.6f, shown));
-            EXPECT_FLOAT_EQ (processor.editorScale.load(), editor->getCurrentScale());
+            EXPECT_FLOAT_EQ (processor.getEditorScale(), editor->getCurrentScale());
             EXPECT_EQ (panelAreaOnScreen (*editor).getWidth(), expected.w);
         }
     }
@@ -138,7 +138,7 @@ TEST_F (EditorWindow, FirstBiggerStepStoresTheScaleOfTheRoundedSize)
     auto editor = openEditor();
     click (button (*editor, "biggerButton"));
 
-    EXPECT_FLOAT_EQ (processor.editorScale.load(), 1.1201171875f);
+    EXPECT_FLOAT_EQ (processor.getEditorScale(), 1.1201171875f);
 }
 
 TEST_F (EditorWindow, WideWindowCentresThePanelAtScaleOne)
@@ -169,7 +169,7 @@ TEST_F (EditorWindow, RestoredScaleIsFollowedOnTheNextTick)
     juce::MemoryBlock state;
     {
         FmSynthAudioProcessor other;
-        other.editorScale.store (1.3f);
+        other.setEditorScale (1.3f);
         other.getStateInformation (state);
     }
     processor.setStateInformation (state.getData(), (int) state.getSize());
@@ -204,7 +204,7 @@ TEST_F (EditorWindow, FitsIntoAParentContainerIgnoringOnePixel)
 
     for (const auto& c : cases)
     {
-        processor.editorScale.store (1.0f);
+        processor.setEditorScale (1.0f);
         auto editor = openEditor();
         juce::Component parent;
         parent.setSize (1024, 1146);
@@ -229,7 +229,7 @@ TEST_F (EditorWindow, EditorInALargerContainerKeepsItsSizeOnTicks)
     parent.setSize (1500, 1500); // editor becomes 1340 x 1500, narrower than the parent
 
     const auto before = editor->getBounds();
-    processor.editorScale.store (0.8f);
+    processor.setEditorScale (0.8f);
     editor->timerCallback();
 
     EXPECT_EQ (editor->getBounds(), before);

@@ -157,10 +157,10 @@ TEST_F (PresetBar, ChoosingAMenuEntryRecallsItsPreset)
     panel->rebuildPresetCombo();
 
     combo().setSelectedId (11, juce::sendNotificationSync);
-    EXPECT_EQ (processor->currentPresetIndex, 10);
+    EXPECT_EQ (processor->getCurrentPresetIndex(), 10);
 
     combo().setSelectedItemIndex (0, juce::sendNotificationSync); // the favourite entry
-    EXPECT_EQ (processor->currentPresetIndex, 12);
+    EXPECT_EQ (processor->getCurrentPresetIndex(), 12);
 
     // The recalled algorithm reaches the diagram on the next tick.
     auto* diagram = child<AlgorithmDiagram> (*panel, "algorithmDiagram");
@@ -206,7 +206,7 @@ TEST_F (PresetBar, ArrowsStepInMenuOrderAndWrapRound)
 
         click (c.buttonId);
 
-        EXPECT_EQ (processor->currentPresetIndex, c.expected);
+        EXPECT_EQ (processor->getCurrentPresetIndex(), c.expected);
         EXPECT_EQ (combo().getSelectedId(), c.expected + 1);
     }
 }
@@ -224,7 +224,7 @@ TEST_F (PresetBar, DeleteIsEnabledOnlyForUserPresets)
     for (const auto c :
          { Case { -1, false }, Case { 5, false }, Case { 127, false }, Case { 128, true } })
     {
-        processor->currentPresetIndex = -1;
+        processor->setCurrentPresetIndex (-1);
         if (c.current >= 0)
             panel->loadPreset (c.current);
         else
@@ -326,7 +326,7 @@ TEST_F (PresetBar, StarToggleKeepsUnsavedEdits)
 
     EXPECT_TRUE (
         editortest::changedParameters (edited, editortest::parameterValues (*processor)).empty());
-    EXPECT_EQ (processor->currentPresetIndex, 5);
+    EXPECT_EQ (processor->getCurrentPresetIndex(), 5);
     panel->timerCallback();
     EXPECT_TRUE (marker().isVisible()) << "the edits are still unsaved";
 

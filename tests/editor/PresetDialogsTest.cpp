@@ -125,7 +125,7 @@ TEST_F (PresetDialogs, DeleteAsksAndThenDeletesTheCurrentUserPreset)
     press (*question, juce::KeyPress::escapeKey);
     EXPECT_EQ (dialog(), nullptr);
     EXPECT_TRUE (presetFile ("Alpha").existsAsFile()) << "Cancel deletes nothing";
-    EXPECT_EQ (processor->currentPresetIndex, 128);
+    EXPECT_EQ (processor->getCurrentPresetIndex(), 128);
 
     click ("deleteButton");
     question = dialog();
@@ -134,7 +134,7 @@ TEST_F (PresetDialogs, DeleteAsksAndThenDeletesTheCurrentUserPreset)
 
     EXPECT_EQ (dialog(), nullptr);
     EXPECT_FALSE (presetFile ("Alpha").exists());
-    EXPECT_EQ (processor->currentPresetIndex, -1);
+    EXPECT_EQ (processor->getCurrentPresetIndex(), -1);
     EXPECT_EQ (combo().getSelectedId(), 0) << "nothing is selected afterwards";
     EXPECT_EQ (combo().getNumItems(), 128) << "the user block is gone";
     EXPECT_FALSE (child<juce::TextButton> (*panel, "deleteButton")->isEnabled());
@@ -164,7 +164,7 @@ TEST_F (PresetDialogs, SaveDialogOffersTheCurrentUserPresetsName)
 
     for (const auto c : { Case { 128, "Alpha" }, Case { 7, "" }, Case { -1, "" } })
     {
-        processor->currentPresetIndex = -1;
+        processor->setCurrentPresetIndex (-1);
         if (c.current >= 0)
             panel->loadPreset (c.current);
 
@@ -194,7 +194,7 @@ TEST_F (PresetDialogs, SavingUnderTheCurrentNameOverwritesWithoutAQuestion)
 
     EXPECT_EQ (dialog(), nullptr) << "no question for the preset in use";
     EXPECT_TRUE (presetFile ("Alpha").loadFileAsString().contains ("op4_level=0.25"));
-    EXPECT_EQ (processor->currentPresetIndex, 128);
+    EXPECT_EQ (processor->getCurrentPresetIndex(), 128);
     EXPECT_EQ (combo().getSelectedId(), 129);
     EXPECT_FALSE (processor->isCurrentPresetModified());
 }
@@ -217,7 +217,7 @@ TEST_F (PresetDialogs, SavingOverAnotherPresetsFileAsksFirst)
     press (*question, juce::KeyPress::escapeKey);
     EXPECT_EQ (dialog(), nullptr);
     EXPECT_EQ (presetFile ("A_B").loadFileAsString(), original);
-    EXPECT_EQ (processor->currentPresetIndex, 3);
+    EXPECT_EQ (processor->getCurrentPresetIndex(), 3);
 
     saveAs ("A/B");
     question = dialog();
@@ -226,7 +226,7 @@ TEST_F (PresetDialogs, SavingOverAnotherPresetsFileAsksFirst)
 
     EXPECT_EQ (dialog(), nullptr);
     EXPECT_NE (presetFile ("A_B").loadFileAsString(), original);
-    EXPECT_EQ (processor->currentPresetIndex, 128);
+    EXPECT_EQ (processor->getCurrentPresetIndex(), 128);
     EXPECT_EQ (combo().getText(), "User" + kDash + "A_B");
     EXPECT_TRUE (child<juce::TextButton> (*panel, "deleteButton")->isEnabled());
 }
@@ -239,12 +239,12 @@ TEST_F (PresetDialogs, NewNameSavesAtOnceAndEmptyNamesAreDropped)
     saveAs ("   ");
     EXPECT_EQ (dialog(), nullptr);
     EXPECT_FALSE (dataFolder.presetsFolder().exists()) << "three spaces save nothing";
-    EXPECT_EQ (processor->currentPresetIndex, 40);
+    EXPECT_EQ (processor->getCurrentPresetIndex(), 40);
 
     saveAs ("Beta");
     EXPECT_EQ (dialog(), nullptr);
     EXPECT_TRUE (presetFile ("Beta").existsAsFile());
-    EXPECT_EQ (processor->currentPresetIndex, 128);
+    EXPECT_EQ (processor->getCurrentPresetIndex(), 128);
     EXPECT_EQ (combo().getText(), "User" + kDash + "Beta");
 }
 
@@ -266,7 +266,7 @@ TEST_F (PresetDialogs, FailedSaveShowsAWarningAndChangesNothing)
                "try again.");
     EXPECT_EQ (warning->getNumButtons(), 1);
 
-    EXPECT_EQ (processor->currentPresetIndex, 40);
+    EXPECT_EQ (processor->getCurrentPresetIndex(), 40);
     EXPECT_EQ (combo().getSelectedId(), 41);
     EXPECT_EQ (combo().getNumItems(), 128);
 

@@ -90,7 +90,7 @@ TEST_F (QualityControl, ChoosingAnItemSetsTheProcessor)
     EXPECT_EQ (processor.getLatencySamples(), 0);
 
     // The choice is no parameter: no parameter moved, and the host's list is unchanged.
-    EXPECT_EQ (processor.apvts.getParameter ("quality"), nullptr);
+    EXPECT_EQ (processor.getApvts().getParameter ("quality"), nullptr);
     processor.releaseResources();
 }
 

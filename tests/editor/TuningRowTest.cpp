@@ -35,23 +35,23 @@ TEST (TuningRow, LoadsAScaleWithOrWithoutAMapAndResetsToStandard)
     EXPECT_EQ (row->loadFiles ({ scl }), "");
     EXPECT_EQ (row->getDescriptionLabel().getText(), "Just major");
     EXPECT_TRUE (row->getResetButton().isEnabled());
-    EXPECT_EQ (processor.tuning.getMapText(), "");
+    EXPECT_EQ (processor.getTuning().getMapText(), "");
 
     // A map on its own remaps the scale in use.
     EXPECT_EQ (row->loadFiles ({ kbm }), "");
-    EXPECT_EQ (processor.tuning.getScaleText(), kJustMajor);
-    EXPECT_EQ (processor.tuning.getMapText(), kMapAt432);
-    EXPECT_FLOAT_EQ (processor.tuning.getTable().load()->frequency[69], 432.0f);
+    EXPECT_EQ (processor.getTuning().getScaleText(), kJustMajor);
+    EXPECT_EQ (processor.getTuning().getMapText(), kMapAt432);
+    EXPECT_FLOAT_EQ (processor.getTuning().getTable().load()->frequency[69], 432.0f);
 
     row->getResetButton().triggerClick();
     editortest::pumpMessages();
-    EXPECT_FALSE (processor.tuning.isActive());
+    EXPECT_FALSE (processor.getTuning().isActive());
     EXPECT_TRUE (row->getDescriptionLabel().getText().startsWith ("Standard"));
 
     // A map with no scale loaded applies to the standard 12-tone scale.
     EXPECT_EQ (row->loadFiles ({ kbm }), "");
-    EXPECT_FLOAT_EQ (processor.tuning.getTable().load()->frequency[69], 432.0f);
-    EXPECT_NEAR (processor.tuning.getTable().load()->frequency[81], 864.0f, 0.01f);
+    EXPECT_FLOAT_EQ (processor.getTuning().getTable().load()->frequency[69], 432.0f);
+    EXPECT_NEAR (processor.getTuning().getTable().load()->frequency[81], 864.0f, 0.01f);
 }
 
 TEST (TuningRow, ABadChoiceSaysWhyAndKeepsTheTuning)
@@ -72,7 +72,7 @@ TEST (TuningRow, ABadChoiceSaysWhyAndKeepsTheTuning)
                "gone.scl does not exist");
 
     EXPECT_EQ (row->getDescriptionLabel().getText(), "Just major");
-    EXPECT_EQ (processor.tuning.getScaleText(), kJustMajor);
+    EXPECT_EQ (processor.getTuning().getScaleText(), kJustMajor);
 }
 
 TEST (TuningRow, SitsUnderTheTitleInsideThePanelClearOfEveryOtherControl)

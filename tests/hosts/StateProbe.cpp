@@ -71,7 +71,7 @@ int run (const juce::File& file, const juce::String& subject)
         FmSynthAudioProcessor processor;
         processor.setStateInformation (state.getData(), (int) state.getSize());
 
-        std::printf ("preset %d\n", processor.currentPresetIndex);
+        std::printf ("preset %d\n", processor.getCurrentPresetIndex());
 
         for (auto* parameter : processor.getParameters())
             if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))

@@ -349,7 +349,7 @@ protected:
     static void SetUpTestSuite() { harness = std::make_unique<ProcessorHarness>(); }
     static void TearDownTestSuite() { harness.reset(); }
 
-    static juce::AudioProcessorValueTreeState& tree() { return harness->processor->apvts; }
+    static juce::AudioProcessorValueTreeState& tree() { return harness->processor->getApvts(); }
     static PresetView view (int index) { return { kFactoryPresets[(size_t) index], tree() }; }
 
     static std::unique_ptr<ProcessorHarness> harness;

@@ -48,7 +48,7 @@ TEST (Favorites, ReaderSkipsJunkAndDuplicates)
         "factory:5\n  factory:5  \n# note\n\nfav:3\nfactory:200\nuser:Nobody\n");
     FmSynthAudioProcessor p;
 
-    EXPECT_EQ (p.favoriteIds,
+    EXPECT_EQ (p.getFavoriteIds(),
                (std::vector<juce::String> { "factory:5", "factory:200", "user:Nobody" }));
     EXPECT_EQ (p.getFavoriteIndices(), (std::vector<int> { 5 }));
 

@@ -12,7 +12,7 @@ TEST (PresetRecall, MasterAndBendRangeBelongToThePlayer)
 
     p.loadPreset (0); // "Sub Boom" lists master 0.85
 
-    EXPECT_EQ (p.currentPresetIndex, 0);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 0);
     EXPECT_FLOAT_EQ (h.get ("master"), 0.6f);
     EXPECT_FLOAT_EQ (h.get ("bend_range"), 7.0f);
     EXPECT_FLOAT_EQ (h.get ("rev_damp"), 0.5f) << "unlisted parameters return to their defaults";
@@ -52,7 +52,7 @@ TEST (PresetRecall, OutOfRangeIndexesChangeNothing)
     for (int index : { -1, 128, 500 })
     {
         p.loadPreset (index);
-        EXPECT_EQ (p.currentPresetIndex, -1);
+        EXPECT_EQ (p.getCurrentPresetIndex(), -1);
         EXPECT_FLOAT_EQ (h.get ("op1_level"), 0.33f);
     }
 }
@@ -64,12 +64,12 @@ TEST (PresetRecall, UserPresetAppliesOnTopOfDefaults)
                                               "filter_cutoff=999\nfilter_cutoff=1500\n");
     auto& p = *h.processor;
     p.loadUserPresets();
-    ASSERT_EQ (p.userPresets.size(), 1u);
+    ASSERT_EQ (p.getUserPresets().size(), 1u);
 
     h.set ("rev_mix", 0.7f);
     p.loadPreset (128);
 
-    EXPECT_EQ (p.currentPresetIndex, 128);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 128);
     EXPECT_FLOAT_EQ (h.get ("op1_level"), 0.25f);
     EXPECT_FLOAT_EQ (h.get ("filter_cutoff"), 1500.0f) << "the later line wins";
     EXPECT_FLOAT_EQ (h.get ("rev_mix"), 0.0f);

@@ -73,11 +73,11 @@ TEST (UserPresets, ListingSkipsBadFilesAndSortsByName)
         .replaceWithText ("VelmoraPreset 1\nop1_level=1\n");
 
     FmSynthAudioProcessor p;
-    ASSERT_EQ (p.userPresets.size(), 3u);
-    EXPECT_EQ (p.userPresets[0].name, "A");
-    EXPECT_EQ (p.userPresets[1].name, "b");
-    EXPECT_EQ (p.userPresets[2].name, "c");
-    EXPECT_EQ (p.userPresets[1].file, folder.presetsFolder().getChildFile ("b.velmora"));
+    ASSERT_EQ (p.getUserPresets().size(), 3u);
+    EXPECT_EQ (p.getUserPresets()[0].name, "A");
+    EXPECT_EQ (p.getUserPresets()[1].name, "b");
+    EXPECT_EQ (p.getUserPresets()[2].name, "c");
+    EXPECT_EQ (p.getUserPresets()[1].file, folder.presetsFolder().getChildFile ("b.velmora"));
     EXPECT_EQ (p.getNumPresets(), 131);
 }
 
@@ -106,15 +106,15 @@ TEST (UserPresets, SaveWritesEveryParameterAndSelectsThePreset)
     EXPECT_EQ (juce::StringArray::fromLines (text.trimEnd()).size(), 61);
     EXPECT_FALSE (text.contains ("\n\r\n")) << "no blank lines";
 
-    EXPECT_EQ (p.currentPresetIndex, 128);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 128);
     EXPECT_FALSE (p.isCurrentPresetModified());
 
     // Saving again under the same name overwrites and selects it.
     h.dataFolder.writePreset ("Alpha.velmora", "VelmoraPreset 1\nop1_level=0.9\n");
     h.set ("op1_level", 0.5f);
     ASSERT_TRUE (p.saveUserPreset ("Bass 1"));
-    EXPECT_EQ (p.userPresets.size(), 2u);
-    EXPECT_EQ (p.currentPresetIndex, 129);
+    EXPECT_EQ (p.getUserPresets().size(), 2u);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 129);
     p.loadPreset (128);
     EXPECT_FLOAT_EQ (h.get ("op1_level"), 0.9f);
     p.loadPreset (129);
@@ -137,9 +137,9 @@ TEST (UserPresets, FailedWriteKeepsWhatWasThereAndTheState)
 
     EXPECT_FALSE (p.saveUserPreset ("Keep"));
     EXPECT_EQ (target.getChildFile ("inside.txt").loadFileAsString(), "precious");
-    EXPECT_EQ (p.currentPresetIndex, 3);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 3);
     EXPECT_TRUE (p.isCurrentPresetModified());
-    EXPECT_TRUE (p.userPresets.empty());
+    EXPECT_TRUE (p.getUserPresets().empty());
     EXPECT_EQ (h.dataFolder.presetsFolder().findChildFiles (juce::File::findFiles, false).size(), 0)
         << "no temporary file is left behind";
 }
@@ -170,8 +170,8 @@ TEST (UserPresets, SaveIntoAFolderThatCannotBeCreatedFails)
     folder.get().getChildFile ("User Presets").replaceWithText ("a file, not a folder");
     FmSynthAudioProcessor p;
     EXPECT_FALSE (p.saveUserPreset ("X"));
-    EXPECT_EQ (p.currentPresetIndex, -1);
-    EXPECT_TRUE (p.userPresets.empty());
+    EXPECT_EQ (p.getCurrentPresetIndex(), -1);
+    EXPECT_TRUE (p.getUserPresets().empty());
 }
 
 TEST (UserPresets, DeleteAdjustsTheCurrentIndex)
@@ -189,12 +189,12 @@ TEST (UserPresets, DeleteAdjustsTheCurrentIndex)
                                 "VelmoraPreset 1\nop1_level=0.5\n");
 
         FmSynthAudioProcessor p;
-        ASSERT_EQ (p.userPresets.size(), 4u);
-        p.currentPresetIndex = c.current;
+        ASSERT_EQ (p.getUserPresets().size(), 4u);
+        p.setCurrentPresetIndex (c.current);
 
         EXPECT_TRUE (p.deleteUserPreset (130));
-        EXPECT_EQ (p.currentPresetIndex, c.expected) << "current " << c.current;
-        EXPECT_EQ (p.userPresets.size(), 3u);
+        EXPECT_EQ (p.getCurrentPresetIndex(), c.expected) << "current " << c.current;
+        EXPECT_EQ (p.getUserPresets().size(), 3u);
         EXPECT_FALSE (folder.presetsFolder().getChildFile ("c.velmora").exists());
     }
 

@@ -22,7 +22,7 @@ std::vector<float> plainValues (FmSynthAudioProcessor& p)
     std::vector<float> v;
     for (auto* param : p.getParameters())
         v.push_back (
-            p.apvts
+            p.getApvts()
                 .getRawParameterValue (dynamic_cast<juce::RangedAudioParameter*> (param)->paramID)
                 ->load());
     return v;
@@ -54,7 +54,7 @@ TEST (AbCompare, TogglingRestoresEverySlotExactly)
 
     // The first toggle brings in a copy of A: nothing changes yet.
     p.toggleAbCompare();
-    EXPECT_EQ (p.abCompare.getCurrent(), 1);
+    EXPECT_EQ (p.getAbCompare().getCurrent(), 1);
     EXPECT_EQ (values (p), soundA);
 
     scramble (p, 2);
@@ -64,10 +64,10 @@ TEST (AbCompare, TogglingRestoresEverySlotExactly)
     for (int round = 0; round < 3; ++round)
     {
         p.toggleAbCompare();
-        EXPECT_EQ (p.abCompare.getCurrent(), 0);
+        EXPECT_EQ (p.getAbCompare().getCurrent(), 0);
         EXPECT_EQ (values (p), soundA);
         p.toggleAbCompare();
-        EXPECT_EQ (p.abCompare.getCurrent(), 1);
+        EXPECT_EQ (p.getAbCompare().getCurrent(), 1);
         EXPECT_EQ (values (p), soundB);
     }
 
@@ -91,17 +91,17 @@ TEST (AbCompare, TheMarkerComparesWithThePresetAndAToggleIsOneUndoStep)
 
     p.toggleAbCompare(); // back to A, the preset as recalled
     EXPECT_FALSE (p.isCurrentPresetModified());
-    EXPECT_EQ (p.currentPresetIndex, 30);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 30);
     EXPECT_EQ (values (p), preset);
 
     // Undoing the toggle brings back B and makes B current again.
-    ASSERT_TRUE (p.editHistory.undo());
-    EXPECT_EQ (p.abCompare.getCurrent(), 1);
+    ASSERT_TRUE (p.getEditHistory().undo());
+    EXPECT_EQ (p.getAbCompare().getCurrent(), 1);
     EXPECT_EQ (h.get ("op3_release"), release);
     EXPECT_TRUE (p.isCurrentPresetModified());
 
-    ASSERT_TRUE (p.editHistory.redo());
-    EXPECT_EQ (p.abCompare.getCurrent(), 0);
+    ASSERT_TRUE (p.getEditHistory().redo());
+    EXPECT_EQ (p.getAbCompare().getCurrent(), 0);
     EXPECT_EQ (values (p), preset);
 }
 
@@ -128,7 +128,7 @@ TEST (AbCompare, BothSlotsAndTheCurrentOneComeBackWithTheState)
 
     FmSynthAudioProcessor restored;
     restored.setStateInformation (state.getData(), (int) state.getSize());
-    EXPECT_EQ (restored.abCompare.getCurrent(), 1);
+    EXPECT_EQ (restored.getAbCompare().getCurrent(), 1);
     EXPECT_EQ (plainValues (restored), soundB);
 
     restored.toggleAbCompare();
@@ -160,17 +160,17 @@ TEST (AbCompare, DamagedOrMissingSlotsRestoreSafely)
     p.setStateInformation (block.getData(), (int) block.getSize());
 
     // B is current (the live sound); A holds op1_level 0.5 and defaults elsewhere.
-    EXPECT_EQ (p.abCompare.getCurrent(), 1);
-    EXPECT_EQ (p.apvts.getRawParameterValue ("rev_mix")->load(), 0.25f);
+    EXPECT_EQ (p.getAbCompare().getCurrent(), 1);
+    EXPECT_EQ (p.getApvts().getRawParameterValue ("rev_mix")->load(), 0.25f);
     p.toggleAbCompare();
-    EXPECT_EQ (p.apvts.getRawParameterValue ("rev_mix")->load(), 0.0f);
-    EXPECT_EQ (p.apvts.getRawParameterValue ("op1_level")->load(), 0.5f);
+    EXPECT_EQ (p.getApvts().getRawParameterValue ("rev_mix")->load(), 0.0f);
+    EXPECT_EQ (p.getApvts().getRawParameterValue ("op1_level")->load(), 0.5f);
 
     // A state without the element starts with empty slots and A current.
     auto plain = juce::parseXML ("<FmSynth/>");
     juce::AudioProcessor::copyXmlToBinary (*plain, block);
     p.setStateInformation (block.getData(), (int) block.getSize());
-    EXPECT_EQ (p.abCompare.getCurrent(), 0);
+    EXPECT_EQ (p.getAbCompare().getCurrent(), 0);
     const auto before = values (p);
     p.toggleAbCompare();
     EXPECT_EQ (values (p), before);

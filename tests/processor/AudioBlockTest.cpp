@@ -42,13 +42,13 @@ TEST (AudioBlock, MidiScanSetsWheelAmounts)
 
     for (const auto& c : cases)
     {
-        p.pitchBendAmount = 0.0f;
-        p.modWheelAmount = 0.0f;
+        p.setPitchBendAmount (0.0f);
+        p.setModWheelAmount (0.0f);
         juce::MidiBuffer midi;
         midi.addEvent (c.message, 0);
         renderOneBlock (h, midi);
-        EXPECT_FLOAT_EQ (p.pitchBendAmount.load(), c.bend) << c.message.getDescription();
-        EXPECT_FLOAT_EQ (p.modWheelAmount.load(), c.wheel) << c.message.getDescription();
+        EXPECT_FLOAT_EQ (p.getPitchBendAmount(), c.bend) << c.message.getDescription();
+        EXPECT_FLOAT_EQ (p.getModWheelAmount(), c.wheel) << c.message.getDescription();
     }
 
     // Reset-all-controllers clears both, and the last event of a block wins.
@@ -57,8 +57,8 @@ TEST (AudioBlock, MidiScanSetsWheelAmounts)
     midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 1);
     midi.addEvent (juce::MidiMessage::controllerEvent (1, 121, 0), 2);
     renderOneBlock (h, midi);
-    EXPECT_EQ (p.pitchBendAmount.load(), 0.0f);
-    EXPECT_EQ (p.modWheelAmount.load(), 0.0f);
+    EXPECT_EQ (p.getPitchBendAmount(), 0.0f);
+    EXPECT_EQ (p.getModWheelAmount(), 0.0f);
 }
 
 TEST (AudioBlock, CutoffFollowsMacrosAndModWheel)
@@ -92,9 +92,10 @@ TEST (AudioBlock, CutoffFollowsMacrosAndModWheel)
             midi.clear();
         }
 
-        EXPECT_NEAR (h.processor->outputFilters[0].cutoff, c.expected, c.expected * 1e-4f)
+        EXPECT_NEAR (h.processor->getOutputFilters()[0].cutoff, c.expected, c.expected * 1e-4f)
             << c.cutoff << " b " << c.brightness << " d " << c.body << " w " << c.wheel;
-        EXPECT_EQ (h.processor->outputFilters[1].cutoff, h.processor->outputFilters[0].cutoff);
+        EXPECT_EQ (h.processor->getOutputFilters()[1].cutoff,
+                   h.processor->getOutputFilters()[0].cutoff);
     }
 }
 
@@ -156,7 +157,7 @@ TEST (AudioBlock, StopWithoutTailOffFreesTheSlotButTheReleaseSounds)
 {
     ProcessorHarness h;
     h.set ("op1_release", 2.0f);
-    auto& synth = h.processor->synth;
+    auto& synth = h.processor->getSynth();
 
     juce::MidiBuffer midi;
     noteOn (midi, 60);
@@ -192,8 +193,8 @@ TEST (AudioBlock, HeldNoteWithoutSustainFreesItsVoice)
                                               noteOn (m, 60);
                                       });
 
-    for (int i = 0; i < h.processor->synth.getNumVoices(); ++i)
-        EXPECT_FALSE (h.processor->synth.getVoice (i)->isVoiceActive());
+    for (int i = 0; i < h.processor->getSynth().getNumVoices(); ++i)
+        EXPECT_FALSE (h.processor->getSynth().getVoice (i)->isVoiceActive());
 
     EXPECT_GT (ProcessorHarness::rms (out, 0, 0, 4800), 0.01f);
     EXPECT_EQ (ProcessorHarness::rms (out, 0, 40000, 8000), 0.0f);
@@ -213,24 +214,24 @@ TEST (AudioBlock, NonFiniteBlockIsSilencedAndStateCleared)
     renderOneBlock (h, midi);
     midi.clear();
     renderOneBlock (h, midi);
-    ASSERT_NE (p.outputFilters[0].y1, 0.0f);
+    ASSERT_NE (p.getOutputFilters()[0].y1, 0.0f);
 
     // A blown-up feedback path: the delay line is full of infinities.
-    std::fill (p.fxBus.delay.bufferL.begin(), p.fxBus.delay.bufferL.end(),
+    std::fill (p.getFxBus().delay.bufferL.begin(), p.getFxBus().delay.bufferL.end(),
                std::numeric_limits<float>::infinity());
     const auto bad = renderOneBlock (h, midi);
 
     for (int i = 0; i < bad.getNumSamples(); ++i)
         ASSERT_EQ (bad.getSample (0, i), 0.0f);
 
-    for (const auto& f : p.outputFilters)
+    for (const auto& f : p.getOutputFilters())
     {
         EXPECT_EQ (f.x1, 0.0f);
         EXPECT_EQ (f.x2, 0.0f);
         EXPECT_EQ (f.y1, 0.0f);
         EXPECT_EQ (f.y2, 0.0f);
     }
-    EXPECT_EQ (p.fxBus.delay.timeSamples, 0.0f) << "the effects were reset";
+    EXPECT_EQ (p.getFxBus().delay.timeSamples, 0.0f) << "the effects were reset";
 
     const auto good = renderOneBlock (h, midi);
     EXPECT_TRUE (ProcessorHarness::allFinite (good));

@@ -11,7 +11,7 @@ namespace
 {
 juce::RangedAudioParameter& param (FmSynthAudioProcessor& p, const char* id)
 {
-    return *p.apvts.getParameter (id);
+    return *p.getApvts().getParameter (id);
 }
 
 // A knob drag as the editor's attachment performs it: one gesture over many values.
@@ -45,7 +45,7 @@ TEST (EditHistory, DragsAndChoicesUndoAndRedoInOrder)
 {
     ProcessorHarness h;
     auto& p = *h.processor;
-    auto& history = p.editHistory;
+    auto& history = p.getEditHistory();
     const float cutoffStart = value (p, "filter_cutoff");
 
     const float level0 = value (p, "op2_level");
@@ -92,7 +92,7 @@ TEST (EditHistory, ANewEditClearsRedoAndAGestureThatChangesNothingIsNoStep)
 {
     ProcessorHarness h;
     auto& p = *h.processor;
-    auto& history = p.editHistory;
+    auto& history = p.getEditHistory();
 
     drag (p, "rev_mix", 0.0f, 0.5f);
     drag (p, "rev_mix", 0.5f, 0.9f);
@@ -117,7 +117,7 @@ TEST (EditHistory, KeepsTheLastHundredSteps)
 {
     ProcessorHarness h;
     auto& p = *h.processor;
-    auto& history = p.editHistory;
+    auto& history = p.getEditHistory();
 
     for (int i = 1; i <= 130; ++i)
         choose (p, "algorithm", i % 2 == 0 ? 2 : 3);
@@ -138,7 +138,7 @@ TEST (EditHistory, APresetRecallIsOneStepThatRestoresThePresetAndItsMarker)
 {
     ProcessorHarness h;
     auto& p = *h.processor;
-    auto& history = p.editHistory;
+    auto& history = p.getEditHistory();
 
     p.loadPresetAsEdit (20);
     drag (p, "op1_level", value (p, "op1_level"), 0.05f);
@@ -146,13 +146,13 @@ TEST (EditHistory, APresetRecallIsOneStepThatRestoresThePresetAndItsMarker)
     const auto edited = h.get ("op1_level");
 
     p.loadPresetAsEdit (3);
-    EXPECT_EQ (p.currentPresetIndex, 3);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 3);
     EXPECT_FALSE (p.isCurrentPresetModified());
     EXPECT_EQ (history.getNumUndoSteps(), 3);
 
     // Back to preset 20 as edited, still marked modified against preset 20.
     ASSERT_TRUE (history.undo());
-    EXPECT_EQ (p.currentPresetIndex, 20);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 20);
     EXPECT_EQ (h.get ("op1_level"), edited);
     EXPECT_TRUE (p.isCurrentPresetModified());
 
@@ -160,12 +160,12 @@ TEST (EditHistory, APresetRecallIsOneStepThatRestoresThePresetAndItsMarker)
     EXPECT_FALSE (p.isCurrentPresetModified());
 
     ASSERT_TRUE (history.undo());
-    EXPECT_EQ (p.currentPresetIndex, -1);
+    EXPECT_EQ (p.getCurrentPresetIndex(), -1);
 
     ASSERT_TRUE (history.redo());
     ASSERT_TRUE (history.redo());
     ASSERT_TRUE (history.redo());
-    EXPECT_EQ (p.currentPresetIndex, 3);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 3);
     EXPECT_FALSE (p.isCurrentPresetModified());
 }
 
@@ -186,6 +186,6 @@ TEST (EditHistory, ValuesSetWithoutAGestureAreNotRecorded)
     p.getStateInformation (state);
     p.setStateInformation (state.getData(), (int) state.getSize());
 
-    EXPECT_FALSE (p.editHistory.canUndo());
-    EXPECT_FALSE (p.editHistory.canRedo());
+    EXPECT_FALSE (p.getEditHistory().canUndo());
+    EXPECT_FALSE (p.getEditHistory().canRedo());
 }

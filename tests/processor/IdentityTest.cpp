@@ -30,11 +30,11 @@ TEST (ProcessorIdentity, ReportsWhatHostsExpect)
     EXPECT_TRUE (bus->isEnabledByDefault());
 
     auto& fm = dynamic_cast<FmSynthAudioProcessor&> (*p);
-    EXPECT_EQ (fm.currentPresetIndex, -1);
+    EXPECT_EQ (fm.getCurrentPresetIndex(), -1);
     EXPECT_FALSE (fm.isCurrentPresetModified());
-    EXPECT_EQ (fm.synth.getNumVoices(), 16);
-    EXPECT_EQ (fm.synth.getNumSounds(), 1);
-    EXPECT_FLOAT_EQ (fm.editorScale.load(), 1.0f);
+    EXPECT_EQ (fm.getSynth().getNumVoices(), 16);
+    EXPECT_EQ (fm.getSynth().getNumSounds(), 1);
+    EXPECT_FLOAT_EQ (fm.getEditorScale(), 1.0f);
 }
 
 TEST (ProcessorIdentity, DataFolderOverrideRedirectsEverythingAndCreatesNothing)

@@ -33,7 +33,7 @@ std::vector<Event> eventsOf (const juce::MidiBuffer& midi)
 TEST (KeyboardMidiBridge, OnScreenNotesGoFirstAndTheHostEventsFollowInOrder)
 {
     ProcessorHarness h;
-    auto& bridge = h.processor->keyboardBridge;
+    auto& bridge = h.processor->getKeyboardBridge();
 
     juce::MidiBuffer host;
     EXPECT_EQ (&bridge.mergeOnScreenNotes (host), &host) << "nothing waiting: the host's buffer";
@@ -42,8 +42,8 @@ TEST (KeyboardMidiBridge, OnScreenNotesGoFirstAndTheHostEventsFollowInOrder)
     host.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 100);
     host.addEvent (juce::MidiMessage::noteOff (2, 50), 300);
 
-    h.processor->keyboardState.noteOn (1, 64, 1.0f);
-    h.processor->keyboardState.noteOff (1, 64, 0.0f);
+    h.processor->getKeyboardState().noteOn (1, 64, 1.0f);
+    h.processor->getKeyboardState().noteOff (1, 64, 0.0f);
 
     const auto& merged = bridge.mergeOnScreenNotes (host);
     ASSERT_NE (&merged, &host);
@@ -61,17 +61,17 @@ TEST (KeyboardMidiBridge, AFullQueueDropsNotesAndTheRestStillArrive)
     const int pressed = KeyboardMidiBridge::kQueueSize + 500;
 
     for (int i = 0; i < pressed; ++i)
-        p.keyboardState.noteOn (1, i % 128, 0.5f);
+        p.getKeyboardState().noteOn (1, i % 128, 0.5f);
 
-    EXPECT_GT (p.keyboardBridge.getDroppedOnScreenEvents(), 0);
+    EXPECT_GT (p.getKeyboardBridge().getDroppedOnScreenEvents(), 0);
 
     juce::MidiBuffer host;
     int delivered = 0;
 
     for (int block = 0; block < 10; ++block)
-        delivered += (int) eventsOf (p.keyboardBridge.mergeOnScreenNotes (host)).size();
+        delivered += (int) eventsOf (p.getKeyboardBridge().mergeOnScreenNotes (host)).size();
 
-    EXPECT_EQ (delivered + p.keyboardBridge.getDroppedOnScreenEvents(), pressed);
+    EXPECT_EQ (delivered + p.getKeyboardBridge().getDroppedOnScreenEvents(), pressed);
 }
 
 // Host notes reach the keyboard state (and so the keys' lights) only through
@@ -80,7 +80,8 @@ TEST (KeyboardMidiBridge, HostNotesLightTheKeysThroughTheRelayAndAreNotReplayed)
 {
     ProcessorHarness h (48000.0, 256);
     auto& p = *h.processor;
-    VelmoraKeyboard keyboard (p);
+    VelmoraKeyboard keyboard (p.getKeyboardState());
+    p.getKeyboardBridge().startRelaying();
 
     struct Step
     {
@@ -104,15 +105,15 @@ TEST (KeyboardMidiBridge, HostNotesLightTheKeysThroughTheRelayAndAreNotReplayed)
         host.addEvent (step.message, 17);
         p.processBlock (buffer, host);
 
-        p.keyboardBridge.relayHostNotes();
+        p.getKeyboardBridge().relayHostNotes();
         EXPECT_EQ (keyboard.isKeyHeld (60), step.held60) << step.what;
         EXPECT_EQ (keyboard.isKeyHeld (67), step.held67) << step.what;
-        EXPECT_EQ (p.keyboardState.isNoteOnForChannels (0xffff, 60), step.held60) << step.what;
+        EXPECT_EQ (p.getKeyboardState().isNoteOnForChannels (0xffff, 60), step.held60) << step.what;
 
         juce::MidiBuffer empty;
-        EXPECT_EQ (&p.keyboardBridge.mergeOnScreenNotes (empty), &empty)
+        EXPECT_EQ (&p.getKeyboardBridge().mergeOnScreenNotes (empty), &empty)
             << step.what << ": a relayed note came back to the audio thread";
     }
 
-    EXPECT_EQ (p.keyboardBridge.getDroppedHostEvents(), 0);
+    EXPECT_EQ (p.getKeyboardBridge().getDroppedHostEvents(), 0);
 }

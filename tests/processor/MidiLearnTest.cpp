@@ -52,14 +52,14 @@ TEST (MidiLearn, TheNextControllerMovesTheParameterOverItsWholeRange)
     auto& p = *h.processor;
     const int cutoff = indexOf (p, "filter_cutoff");
 
-    p.midiLearn.startLearning (cutoff);
+    p.getMidiLearn().startLearning (cutoff);
     sendControllers (h, { { 74, 127 } }, 5);
-    EXPECT_EQ (p.midiLearn.getController (cutoff), -1) << "mapped on the message thread";
+    EXPECT_EQ (p.getMidiLearn().getController (cutoff), -1) << "mapped on the message thread";
     EXPECT_EQ (h.get ("filter_cutoff"), 18000.0f) << "the audio thread sets nothing";
 
-    EXPECT_EQ (p.midiLearn.drain(), 1);
-    EXPECT_EQ (p.midiLearn.getController (cutoff), 74);
-    EXPECT_EQ (p.midiLearn.getLearningParameter(), -1);
+    EXPECT_EQ (p.getMidiLearn().drain(), 1);
+    EXPECT_EQ (p.getMidiLearn().getController (cutoff), 74);
+    EXPECT_EQ (p.getMidiLearn().getLearningParameter(), -1);
     EXPECT_EQ (h.get ("filter_cutoff"), 20000.0f);
 
     struct Case
@@ -70,25 +70,25 @@ TEST (MidiLearn, TheNextControllerMovesTheParameterOverItsWholeRange)
     for (const auto& c : { Case { 0, 20.0f }, Case { 127, 20000.0f } })
     {
         sendControllers (h, { { 74, c.value } });
-        p.midiLearn.drain();
+        p.getMidiLearn().drain();
         EXPECT_EQ (h.get ("filter_cutoff"), c.cutoff) << c.value;
     }
 
     // A choice spans its choices; the last move of a block wins.
-    p.midiLearn.setMapping (20, indexOf (p, "algorithm"));
+    p.getMidiLearn().setMapping (20, indexOf (p, "algorithm"));
     sendControllers (h, { { 20, 0 }, { 20, 127 } });
-    p.midiLearn.drain();
+    p.getMidiLearn().drain();
     EXPECT_EQ (h.get ("algorithm"), 9.0f);
     sendControllers (h, { { 20, 64 } });
-    p.midiLearn.drain();
+    p.getMidiLearn().drain();
     EXPECT_EQ (h.get ("algorithm"), 5.0f);
 
     // A controller move is no undo step (the learn mapping is not an edit either).
-    EXPECT_FALSE (p.editHistory.canUndo());
+    EXPECT_FALSE (p.getEditHistory().canUndo());
 
-    p.midiLearn.forgetParameter (cutoff);
+    p.getMidiLearn().forgetParameter (cutoff);
     sendControllers (h, { { 74, 0 } });
-    p.midiLearn.drain();
+    p.getMidiLearn().drain();
     EXPECT_EQ (h.get ("filter_cutoff"), 20000.0f);
 }
 
@@ -100,12 +100,12 @@ TEST (MidiLearn, ReservedControllersAreNeverLearned)
 
     for (int cc : { 1, 64, 120, 121, 122, 123, 124, 125, 126, 127 })
     {
-        p.midiLearn.startLearning (reverb);
+        p.getMidiLearn().startLearning (reverb);
         sendControllers (h, { { cc, 100 } });
-        p.midiLearn.drain();
-        EXPECT_EQ (p.midiLearn.getController (reverb), -1) << cc;
-        EXPECT_EQ (p.midiLearn.getLearningParameter(), reverb) << cc;
-        EXPECT_FALSE (p.midiLearn.setMapping (cc, reverb)) << cc;
+        p.getMidiLearn().drain();
+        EXPECT_EQ (p.getMidiLearn().getController (reverb), -1) << cc;
+        EXPECT_EQ (p.getMidiLearn().getLearningParameter(), reverb) << cc;
+        EXPECT_FALSE (p.getMidiLearn().setMapping (cc, reverb)) << cc;
     }
 
     // The learnable neighbours are.
@@ -120,17 +120,17 @@ TEST (MidiLearn, OneControllerPerParameterAndTheHostSeesGestures)
     const int mix = indexOf (p, "dly_mix");
     const int time = indexOf (p, "dly_time");
 
-    ASSERT_TRUE (p.midiLearn.setMapping (10, mix));
-    ASSERT_TRUE (p.midiLearn.setMapping (11, mix));  // moves the mapping
-    ASSERT_TRUE (p.midiLearn.setMapping (11, time)); // takes the controller
-    EXPECT_EQ (p.midiLearn.getParameter (10), -1);
-    EXPECT_EQ (p.midiLearn.getController (mix), -1);
-    EXPECT_EQ (p.midiLearn.getController (time), 11);
+    ASSERT_TRUE (p.getMidiLearn().setMapping (10, mix));
+    ASSERT_TRUE (p.getMidiLearn().setMapping (11, mix));  // moves the mapping
+    ASSERT_TRUE (p.getMidiLearn().setMapping (11, time)); // takes the controller
+    EXPECT_EQ (p.getMidiLearn().getParameter (10), -1);
+    EXPECT_EQ (p.getMidiLearn().getController (mix), -1);
+    EXPECT_EQ (p.getMidiLearn().getController (time), 11);
 
     HostView host;
     p.addListener (&host);
     sendControllers (h, { { 11, 127 }, { 10, 127 } });
-    p.midiLearn.drain();
+    p.getMidiLearn().drain();
     p.removeListener (&host);
 
     EXPECT_EQ (host.gestureBegins, 1);
@@ -144,7 +144,7 @@ TEST (MidiLearn, TheTimerDrainsTheQueue)
 {
     ProcessorHarness h;
     auto& p = *h.processor;
-    p.midiLearn.setMapping (71, indexOf (p, "lfo_level"));
+    p.getMidiLearn().setMapping (71, indexOf (p, "lfo_level"));
     sendControllers (h, { { 71, 127 } });
 
     for (int i = 0; i < 100 && h.get ("lfo_level") != 1.0f; ++i)
@@ -157,18 +157,20 @@ TEST (MidiLearn, MappingsTravelWithTheStateAndBadEntriesAreSkipped)
 {
     TempDataFolder folder;
     FmSynthAudioProcessor original;
-    original.midiLearn.setMapping (74, original.getParameterIndex ("filter_cutoff"));
-    original.midiLearn.setMapping (0, original.getParameterIndex ("macro_space"));
+    original.getMidiLearn().setMapping (74, original.getParameterIndex ("filter_cutoff"));
+    original.getMidiLearn().setMapping (0, original.getParameterIndex ("macro_space"));
 
     juce::MemoryBlock state;
     original.getStateInformation (state);
 
     FmSynthAudioProcessor restored;
-    restored.midiLearn.setMapping (30, restored.getParameterIndex ("rev_mix"));
+    restored.getMidiLearn().setMapping (30, restored.getParameterIndex ("rev_mix"));
     restored.setStateInformation (state.getData(), (int) state.getSize());
-    EXPECT_EQ (restored.midiLearn.getParameter (74), restored.getParameterIndex ("filter_cutoff"));
-    EXPECT_EQ (restored.midiLearn.getParameter (0), restored.getParameterIndex ("macro_space"));
-    EXPECT_EQ (restored.midiLearn.getParameter (30), -1) << "the state replaces the mappings";
+    EXPECT_EQ (restored.getMidiLearn().getParameter (74),
+               restored.getParameterIndex ("filter_cutoff"));
+    EXPECT_EQ (restored.getMidiLearn().getParameter (0),
+               restored.getParameterIndex ("macro_space"));
+    EXPECT_EQ (restored.getMidiLearn().getParameter (30), -1) << "the state replaces the mappings";
 
     auto xml = juce::parseXML (R"(<FmSynth><MIDIMAP>
         <MAP cc="64" param="rev_mix"/><MAP cc="300" param="rev_mix"/><MAP cc="-5" param="rev_mix"/>
@@ -180,7 +182,7 @@ TEST (MidiLearn, MappingsTravelWithTheStateAndBadEntriesAreSkipped)
 
     int mapped = 0;
     for (int cc = 0; cc < 128; ++cc)
-        mapped += restored.midiLearn.getParameter (cc) >= 0 ? 1 : 0;
+        mapped += restored.getMidiLearn().getParameter (cc) >= 0 ? 1 : 0;
     EXPECT_EQ (mapped, 1);
-    EXPECT_EQ (restored.midiLearn.getParameter (13), restored.getParameterIndex ("rev_size"));
+    EXPECT_EQ (restored.getMidiLearn().getParameter (13), restored.getParameterIndex ("rev_size"));
 }

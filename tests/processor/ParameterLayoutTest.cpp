@@ -114,7 +114,7 @@ TEST (ParameterLayout, SkewAndSnapping)
     ProcessorHarness h;
 
     // A skew of 0.3 gives the low end of the range most of the travel.
-    auto* attack = h.processor->apvts.getParameter ("op1_attack");
+    auto* attack = h.processor->getApvts().getParameter ("op1_attack");
     EXPECT_NEAR (attack->convertFrom0to1 (0.5f), 0.001 + (5.0 - 0.001) * std::pow (0.5, 1.0 / 0.3),
                  0.0011);
     EXPECT_NEAR (attack->convertFrom0to1 (0.5f), 0.497f, 0.001f);

@@ -24,15 +24,15 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
 
     // One warm-up block outside the count: first-use initialisation in the
     // framework (for example the keyboard state's event buffer) may allocate.
-    p.keyboardState.noteOn (1, 40, 0.5f);
-    p.keyboardState.noteOff (1, 40, 0.0f);
+    p.getKeyboardState().noteOn (1, 40, 0.5f);
+    p.getKeyboardState().noteOff (1, 40, 0.0f);
     p.processBlock (buffer, midi);
     midi.clear();
 
     juce::Random rng (1234);
     std::size_t allocations = 0;
     std::size_t otherLocks = 0;
-    ScopedLockCounter::watchMutex (&p.synth.getRenderLock());
+    ScopedLockCounter::watchMutex (&p.getSynth().getRenderLock());
 
     for (int block = 0; block < 400; ++block)
     {
@@ -93,7 +93,7 @@ TEST (RealtimeSafety, OnScreenKeyboardNeedsNoAllocationAndNoSharedLock)
         p.processBlock (warmUp, none);
     }
 
-    ScopedLockCounter::watchMutex (&p.synth.getRenderLock());
+    ScopedLockCounter::watchMutex (&p.getSynth().getRenderLock());
     std::atomic<bool> audioDone { false };
     std::size_t allocations = 0, locks = 0, sharedLocks = 0;
     float peak = 0.0f;
@@ -130,10 +130,10 @@ TEST (RealtimeSafety, OnScreenKeyboardNeedsNoAllocationAndNoSharedLock)
     while (!audioDone)
     {
         const int note = 48 + rng.nextInt (24);
-        p.keyboardState.noteOn (1, note, 0.8f);
+        p.getKeyboardState().noteOn (1, note, 0.8f);
         std::this_thread::sleep_for (std::chrono::microseconds (300));
-        p.keyboardState.noteOff (1, note, 0.0f);
-        p.keyboardBridge.relayHostNotes();
+        p.getKeyboardState().noteOff (1, note, 0.0f);
+        p.getKeyboardBridge().relayHostNotes();
         ++played;
     }
 
@@ -143,8 +143,8 @@ TEST (RealtimeSafety, OnScreenKeyboardNeedsNoAllocationAndNoSharedLock)
 
     EXPECT_GT (played, 100);
     EXPECT_GT (peak, 0.01f) << "the on-screen notes did not sound";
-    EXPECT_EQ (p.keyboardBridge.getDroppedOnScreenEvents(), 0);
-    EXPECT_EQ (p.nonFiniteBlocks, 0);
+    EXPECT_EQ (p.getKeyboardBridge().getDroppedOnScreenEvents(), 0);
+    EXPECT_EQ (p.getNonFiniteBlocks(), 0);
 
     if (ScopedLockCounter::countsLocks())
     {
@@ -169,7 +169,7 @@ TEST (RealtimeSafety, ProcessBlockWithMidiLearnNeverAllocates)
     const auto& parameters = p.getParameters();
 
     for (int cc = 2; cc < 40; ++cc)
-        ASSERT_TRUE (p.midiLearn.setMapping (cc, cc % parameters.size()));
+        ASSERT_TRUE (p.getMidiLearn().setMapping (cc, cc % parameters.size()));
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
@@ -184,7 +184,7 @@ TEST (RealtimeSafety, ProcessBlockWithMidiLearnNeverAllocates)
         midi.clear();
 
         if (block % 25 == 0)
-            p.midiLearn.startLearning (rng.nextInt (parameters.size()));
+            p.getMidiLearn().startLearning (rng.nextInt (parameters.size()));
 
         for (int k = 0; k < 40; ++k)
             midi.addEvent (juce::MidiMessage::controllerEvent (
@@ -201,7 +201,7 @@ TEST (RealtimeSafety, ProcessBlockWithMidiLearnNeverAllocates)
 
         // Every few blocks only, so that the queue also fills up and drops.
         if (block % 100 == 99)
-            p.midiLearn.drain();
+            p.getMidiLearn().drain();
     }
 
     EXPECT_EQ (allocations, 0u);

@@ -92,7 +92,7 @@ TEST_P (SilenceSkip, MatchesAlwaysRunningThroughATailToZeroAndTheNextNote)
 {
     const Layout layout = GetParam();
     ProcessorHarness skipping (48000.0, layout.blockSize), running (48000.0, layout.blockSize);
-    running.processor->skipSilentBlocks = false;
+    running.processor->setSkipSilentBlocks (false);
 
     for (auto* h : { &skipping, &running })
     {
@@ -130,25 +130,25 @@ TEST_P (SilenceSkip, MatchesAlwaysRunningThroughATailToZeroAndTheNextNote)
             ASSERT_TRUE (sameBits (a.getReadPointer (ch), b.getReadPointer (ch), layout.blockSize))
                 << "block " << block << " channel " << ch;
 
-        if (firstSkipped < 0 && skipping.processor->silentBlocksSkipped > 0)
+        if (firstSkipped < 0 && skipping.processor->getSilentBlocksSkipped() > 0)
         {
             firstSkipped = block;
-            expectSameEffectsState (skipping.processor->fxBus, running.processor->fxBus);
+            expectSameEffectsState (skipping.processor->getFxBus(), running.processor->getFxBus());
         }
     }
 
     // The tail reached exactly 0 well before the second note, and the second note was heard.
     ASSERT_GE (firstSkipped, 0);
     EXPECT_LT (firstSkipped, 30 * blocksPerSecond);
-    EXPECT_GT (skipping.processor->silentBlocksSkipped, 3 * blocksPerSecond);
+    EXPECT_GT (skipping.processor->getSilentBlocksSkipped(), 3 * blocksPerSecond);
     EXPECT_GT (ProcessorHarness::rms (a, 0), 0.0f);
-    EXPECT_EQ (running.processor->silentBlocksSkipped, 0);
-    expectSameEffectsState (skipping.processor->fxBus, running.processor->fxBus);
+    EXPECT_EQ (running.processor->getSilentBlocksSkipped(), 0);
+    expectSameEffectsState (skipping.processor->getFxBus(), running.processor->getFxBus());
 
     for (size_t f = 0; f < 2; ++f)
     {
-        const auto& fa = skipping.processor->outputFilters[f];
-        const auto& fb = running.processor->outputFilters[f];
+        const auto& fa = skipping.processor->getOutputFilters()[f];
+        const auto& fb = running.processor->getOutputFilters()[f];
         EXPECT_TRUE (sameBits (fa.x1, fb.x1) && sameBits (fa.x2, fb.x2) &&
                      sameBits (fa.y1, fb.y1) && sameBits (fa.y2, fb.y2));
     }
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P (Layouts, SilenceSkip,
 TEST (SilenceSkipAtStart, AFreshProcessorSkipsAndStillPlaysTheFirstNoteExactly)
 {
     ProcessorHarness skipping, running;
-    running.processor->skipSilentBlocks = false;
+    running.processor->setSkipSilentBlocks (false);
 
     for (auto* h : { &skipping, &running })
         h->set ("rev_mix", 0.3f);
@@ -181,12 +181,12 @@ TEST (SilenceSkipAtStart, AFreshProcessorSkipsAndStillPlaysTheFirstNoteExactly)
     const auto a = playAfterSilence (skipping);
     const auto b = playAfterSilence (running);
 
-    EXPECT_GE (skipping.processor->silentBlocksSkipped, 10);
+    EXPECT_GE (skipping.processor->getSilentBlocksSkipped(), 10);
 
     for (int ch = 0; ch < 2; ++ch)
         EXPECT_TRUE (sameBits (a.getReadPointer (ch), b.getReadPointer (ch), a.getNumSamples()));
 
-    expectSameEffectsState (skipping.processor->fxBus, running.processor->fxBus);
+    expectSameEffectsState (skipping.processor->getFxBus(), running.processor->getFxBus());
 }
 
 } // namespace

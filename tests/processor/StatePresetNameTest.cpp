@@ -38,7 +38,7 @@ std::vector<float> values (FmSynthAudioProcessor& p)
 
 void setPlain (FmSynthAudioProcessor& p, const char* id, float plain)
 {
-    auto* param = p.apvts.getParameter (id);
+    auto* param = p.getApvts().getParameter (id);
     param->setValueNotifyingHost (param->convertTo0to1 (plain));
 }
 
@@ -71,7 +71,7 @@ SavedSession saveKeepMe()
     setPlain (a, "op1_level", 0.37f);
     setPlain (a, "filter_cutoff", 2345.0f);
     EXPECT_TRUE (a.saveUserPreset ("Keep Me"));
-    EXPECT_EQ (a.currentPresetIndex, 128);
+    EXPECT_EQ (a.getCurrentPresetIndex(), 128);
 
     SavedSession s { stateOf (a), values (a), {} };
     FmSynthAudioProcessor::getUserPresetFileForName ("Keep Me").loadFileAsData (s.presetFile);
@@ -97,7 +97,7 @@ TEST (StatePresetName, WrittenOnlyWhileAUserPresetIsCurrent)
 
     FmSynthAudioProcessor p;
     restore (p, session.state);
-    ASSERT_EQ (p.currentPresetIndex, 128);
+    ASSERT_EQ (p.getCurrentPresetIndex(), 128);
 
     // The restored tree carries the name; it must not outlive the user preset.
     p.loadPreset (7);
@@ -116,17 +116,17 @@ TEST (StatePresetName, AnEarlierPresetAddedBetweenSessionsCannotTakeItsPlace)
     ASSERT_TRUE (aardvarkFile.loadFileAsData (aardvarkBytes));
 
     FmSynthAudioProcessor b;
-    ASSERT_EQ (b.userPresets.size(), 2u);
+    ASSERT_EQ (b.getUserPresets().size(), 2u);
     restore (b, session.state);
 
-    ASSERT_EQ (b.currentPresetIndex, 129) << "Keep Me, by name, at its new position";
-    EXPECT_EQ (b.userPresets[1].name, "Keep Me");
-    EXPECT_EQ (b.getFavoriteIdForIndex (b.currentPresetIndex), "user:Keep Me");
+    ASSERT_EQ (b.getCurrentPresetIndex(), 129) << "Keep Me, by name, at its new position";
+    EXPECT_EQ (b.getUserPresets()[1].name, "Keep Me");
+    EXPECT_EQ (b.getFavoriteIdForIndex (b.getCurrentPresetIndex()), "user:Keep Me");
     EXPECT_EQ (values (b), session.sound);
     EXPECT_FALSE (b.isCurrentPresetModified());
 
     // What the Save dialog offers: the current preset's own name.
-    const auto currentName = b.userPresets[(size_t) (b.currentPresetIndex - 128)].name;
+    const auto currentName = b.getUserPresets()[(size_t) (b.getCurrentPresetIndex() - 128)].name;
     ASSERT_TRUE (b.saveUserPreset (currentName));
 
     juce::MemoryBlock after;
@@ -135,7 +135,7 @@ TEST (StatePresetName, AnEarlierPresetAddedBetweenSessionsCannotTakeItsPlace)
     juce::MemoryBlock keepMe;
     FmSynthAudioProcessor::getUserPresetFileForName ("Keep Me").loadFileAsData (keepMe);
     EXPECT_EQ (keepMe, session.presetFile);
-    EXPECT_EQ (b.currentPresetIndex, 129);
+    EXPECT_EQ (b.getCurrentPresetIndex(), 129);
 }
 
 TEST (StatePresetName, APresetGoneSinceIsNoLongerCurrent)
@@ -165,7 +165,7 @@ TEST (StatePresetName, APresetGoneSinceIsNoLongerCurrent)
         FmSynthAudioProcessor b;
         restore (b, session.state);
 
-        EXPECT_EQ (b.currentPresetIndex, -1) << c.what;
+        EXPECT_EQ (b.getCurrentPresetIndex(), -1) << c.what;
         EXPECT_EQ (values (b), session.sound) << c.what << ": the sound comes from the parameters";
         EXPECT_FALSE (b.isCurrentPresetModified()) << c.what;
         EXPECT_EQ (snapshot (folder.get()), before) << c.what << ": no file is touched";
@@ -206,6 +206,6 @@ TEST (StatePresetName, StatesWithoutANameKeepTheIndexRules)
     {
         FmSynthAudioProcessor b;
         restore (b, c.state);
-        EXPECT_EQ (b.currentPresetIndex, c.expected) << c.what;
+        EXPECT_EQ (b.getCurrentPresetIndex(), c.expected) << c.what;
     }
 }

@@ -26,7 +26,7 @@ TEST (State, RoundTripRestoresEverything)
     juce::Random rng (7);
     for (auto* param : a.getParameters())
         param->setValueNotifyingHost (rng.nextFloat());
-    a.editorScale = 1.3f;
+    a.setEditorScale (1.3f);
 
     juce::MemoryBlock blob;
     a.getStateInformation (blob);
@@ -44,8 +44,8 @@ TEST (State, RoundTripRestoresEverything)
     for (int i = 0; i < a.getParameters().size(); ++i)
         EXPECT_EQ (b.getParameters()[i]->getValue(), a.getParameters()[i]->getValue()) << i;
 
-    EXPECT_EQ (b.currentPresetIndex, 20);
-    EXPECT_FLOAT_EQ (b.editorScale.load(), 1.3f);
+    EXPECT_EQ (b.getCurrentPresetIndex(), 20);
+    EXPECT_FLOAT_EQ (b.getEditorScale(), 1.3f);
     EXPECT_FALSE (b.isCurrentPresetModified()) << "a restored sound is the new reference";
 }
 
@@ -83,7 +83,7 @@ TEST (State, PresetIndexMigrationAndClamps)
                                     });
 
         p.setStateInformation (blob.getData(), (int) blob.getSize());
-        EXPECT_EQ (p.currentPresetIndex, c.expected)
+        EXPECT_EQ (p.getCurrentPresetIndex(), c.expected)
             << "index " << c.index << " version " << c.version << " users " << c.userPresets;
     }
 }
@@ -100,7 +100,7 @@ TEST (State, EditorScaleIsClamped)
     {
         TempDataFolder folder;
         FmSynthAudioProcessor p;
-        p.editorScale = 0.9f;
+        p.setEditorScale (0.9f);
         const auto blob = blobWith (p,
                                     [&] (juce::XmlElement& x)
                                     {
@@ -109,7 +109,7 @@ TEST (State, EditorScaleIsClamped)
                                             x.setAttribute ("editorScale", c.stored);
                                     });
         p.setStateInformation (blob.getData(), (int) blob.getSize());
-        EXPECT_FLOAT_EQ (p.editorScale.load(), c.expected) << (c.stored ? c.stored : "absent");
+        EXPECT_FLOAT_EQ (p.getEditorScale(), c.expected) << (c.stored ? c.stored : "absent");
     }
 }
 
@@ -118,8 +118,8 @@ TEST (State, ForeignBlobsChangeNothing)
     TempDataFolder folder;
     FmSynthAudioProcessor p;
     p.loadPreset (12);
-    p.apvts.getParameter ("op1_level")->setValueNotifyingHost (0.123f);
-    p.editorScale = 1.4f;
+    p.getApvts().getParameter ("op1_level")->setValueNotifyingHost (0.123f);
+    p.setEditorScale (1.4f);
 
     juce::MemoryBlock before;
     p.getStateInformation (before);
@@ -140,7 +140,7 @@ TEST (State, ForeignBlobsChangeNothing)
     juce::MemoryBlock after;
     p.getStateInformation (after);
     EXPECT_EQ (after, before);
-    EXPECT_EQ (p.currentPresetIndex, 12);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 12);
     EXPECT_TRUE (p.isCurrentPresetModified());
 }
 
@@ -159,7 +159,7 @@ TEST (State, RootTagMustMatchExactly)
         TempDataFolder folder;
         FmSynthAudioProcessor source;
         source.loadPreset (40);
-        source.editorScale = 1.5f;
+        source.setEditorScale (1.5f);
         const auto blob = blobWith (source, [&] (juce::XmlElement& x) { x.setTagName (c.tag); });
 
         FmSynthAudioProcessor p;
@@ -177,13 +177,13 @@ TEST (State, RootTagMustMatchExactly)
 
         if (c.restores)
         {
-            EXPECT_EQ (p.currentPresetIndex, 40) << c.tag;
-            EXPECT_FLOAT_EQ (p.editorScale.load(), 1.5f) << c.tag;
+            EXPECT_EQ (p.getCurrentPresetIndex(), 40) << c.tag;
+            EXPECT_FLOAT_EQ (p.getEditorScale(), 1.5f) << c.tag;
         }
         else
         {
             EXPECT_EQ (after, before) << c.tag << " changes nothing";
-            EXPECT_EQ (p.currentPresetIndex, 12) << c.tag;
+            EXPECT_EQ (p.getCurrentPresetIndex(), 12) << c.tag;
         }
     }
 }

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+
+#include <atomic>
 #include <vector>
 
 namespace
@@ -27,9 +29,10 @@ struct Note
 // samples and held; the mono voice output.
 std::vector<float> renderOneVoice (FmSynthAudioProcessor& p, const std::vector<Note>& notes)
 {
+    // The wheels at rest, as the processor holds them until MIDI moves them.
+    const std::atomic<float> noBend { 0.0f }, noWheel { 0.0f };
     VelmoraSynthesiser synth;
-    synth.addVoice (
-        new FmVoice (p.apvts, p.pitchBendAmount, p.modWheelAmount, p.tuning.getTable()));
+    synth.addVoice (new FmVoice (p.getApvts(), noBend, noWheel, p.getTuning().getTable()));
     synth.addSound (new AllNotesSound());
     synth.setCurrentPlaybackSampleRate (kRate);
 

@@ -84,7 +84,7 @@ TEST (TuningPlayback, TwelveToneEqualScaleSoundsExactlyLikeStandardTuning)
     ProcessorHarness standard, tuned;
     for (auto* h : { &standard, &tuned })
         h->processor->loadPreset (16);
-    ASSERT_EQ (tuned.processor->tuning.load (equalScale (12), {}), "");
+    ASSERT_EQ (tuned.processor->getTuning().load (equalScale (12), {}), "");
 
     const auto a = chordThroughPreset (standard);
     const auto b = chordThroughPreset (tuned);
@@ -96,7 +96,7 @@ TEST (TuningPlayback, NineteenToneEqualKeysSoundAtTheirPitches)
 {
     ProcessorHarness h;
     makePureSine (h);
-    ASSERT_EQ (h.processor->tuning.load (equalScale (19), {}), "");
+    ASSERT_EQ (h.processor->getTuning().load (equalScale (19), {}), "");
 
     // Middle C (60) is degree 0; 69 is the 440 Hz reference, nine steps up.
     const double c = 440.0 / std::exp2 (9.0 / 19.0);
@@ -108,7 +108,7 @@ TEST (TuningPlayback, AKeyboardMapRetunesTheReferenceAndSilencesUnmappedKeys)
 {
     ProcessorHarness h;
     makePureSine (h);
-    ASSERT_EQ (h.processor->tuning.load (kJustMajor, kWhiteKeysAt432), "");
+    ASSERT_EQ (h.processor->getTuning().load (kJustMajor, kWhiteKeysAt432), "");
 
     EXPECT_NEAR (pitchOf (h, 69), 432.0, 0.5);
     EXPECT_NEAR (pitchOf (h, 64), 432.0 * 0.6 * 1.25, 0.5);
@@ -117,7 +117,7 @@ TEST (TuningPlayback, AKeyboardMapRetunesTheReferenceAndSilencesUnmappedKeys)
     // A black key plays nothing.
     ProcessorHarness fresh;
     makePureSine (fresh);
-    ASSERT_EQ (fresh.processor->tuning.load (kJustMajor, kWhiteKeysAt432), "");
+    ASSERT_EQ (fresh.processor->getTuning().load (kJustMajor, kWhiteKeysAt432), "");
     const auto out =
         fresh.renderSamples (4800, 1,
                              [] (juce::MidiBuffer& midi, int pos)
@@ -133,8 +133,8 @@ TEST (TuningPlayback, PitchBendActsOnTopOfTheTuning)
     ProcessorHarness h;
     makePureSine (h);
     h.set ("bend_range", 2.0f);
-    ASSERT_EQ (h.processor->tuning.load (equalScale (19), {}), "");
-    h.processor->pitchBendAmount.store (1.0f);
+    ASSERT_EQ (h.processor->getTuning().load (equalScale (19), {}), "");
+    h.processor->setPitchBendAmount (1.0f);
 
     EXPECT_NEAR (pitchOf (h, 69) / (440.0 * std::exp2 (2.0 / 12.0)), 1.0, 1e-3);
 }
@@ -143,15 +143,15 @@ TEST (TuningPlayback, TheSavedStateCarriesTheTuningToAnotherProcessor)
 {
     ProcessorHarness first, second;
     makePureSine (first);
-    ASSERT_EQ (first.processor->tuning.load (kJustMajor, kWhiteKeysAt432), "");
+    ASSERT_EQ (first.processor->getTuning().load (kJustMajor, kWhiteKeysAt432), "");
 
     juce::MemoryBlock state;
     first.processor->getStateInformation (state);
     second.processor->setStateInformation (state.getData(), (int) state.getSize());
 
-    EXPECT_EQ (second.processor->tuning.getScaleText(), kJustMajor);
-    EXPECT_EQ (second.processor->tuning.getMapText(), kWhiteKeysAt432);
-    EXPECT_EQ (second.processor->tuning.getDescription(), "Just major");
+    EXPECT_EQ (second.processor->getTuning().getScaleText(), kJustMajor);
+    EXPECT_EQ (second.processor->getTuning().getMapText(), kWhiteKeysAt432);
+    EXPECT_EQ (second.processor->getTuning().getDescription(), "Just major");
     EXPECT_NEAR (pitchOf (second, 69), 432.0, 0.5);
 
     // The state written by the second holds the same texts; a state without a
@@ -164,42 +164,42 @@ TEST (TuningPlayback, TheSavedStateCarriesTheTuningToAnotherProcessor)
     juce::MemoryBlock standardState;
     plain.processor->getStateInformation (standardState);
     second.processor->setStateInformation (standardState.getData(), (int) standardState.getSize());
-    EXPECT_FALSE (second.processor->tuning.isActive());
+    EXPECT_FALSE (second.processor->getTuning().isActive());
     EXPECT_NEAR (pitchOf (second, 69), 440.0, 0.5);
 }
 
 TEST (TuningPlayback, AStoredTuningThatDoesNotReadMeansStandardTuning)
 {
     ProcessorHarness h;
-    ASSERT_EQ (h.processor->tuning.load (kJustMajor, {}), "");
+    ASSERT_EQ (h.processor->getTuning().load (kJustMajor, {}), "");
 
-    auto xml = h.processor->apvts.copyState().createXml();
+    auto xml = h.processor->getApvts().copyState().createXml();
     auto* element = xml->createNewChildElement ("TUNING");
     element->setAttribute ("scl", "Broken\n3\n100.0\n");
     juce::MemoryBlock blob;
     juce::AudioProcessor::copyXmlToBinary (*xml, blob);
 
     h.processor->setStateInformation (blob.getData(), (int) blob.getSize());
-    EXPECT_FALSE (h.processor->tuning.isActive());
-    EXPECT_EQ (h.processor->tuning.getTable().load(), nullptr);
+    EXPECT_FALSE (h.processor->getTuning().isActive());
+    EXPECT_EQ (h.processor->getTuning().getTable().load(), nullptr);
 }
 
 TEST (TuningPlayback, ABadScaleOrMapLeavesTheCurrentTuning)
 {
     ProcessorHarness h;
-    ASSERT_EQ (h.processor->tuning.load (kJustMajor, {}), "");
-    const auto* table = h.processor->tuning.getTable().load();
+    ASSERT_EQ (h.processor->getTuning().load (kJustMajor, {}), "");
+    const auto* table = h.processor->getTuning().getTable().load();
 
-    EXPECT_EQ (h.processor->tuning.load ("Name\n2\n100.0\n", {}),
+    EXPECT_EQ (h.processor->getTuning().load ("Name\n2\n100.0\n", {}),
                "Scale: the scale file ends after 1 of its 2 pitches");
-    EXPECT_EQ (h.processor->tuning.load (kJustMajor, "12\n0\n"),
+    EXPECT_EQ (h.processor->getTuning().load (kJustMajor, "12\n0\n"),
                "Keyboard map: the keyboard map ends before its last note");
-    EXPECT_EQ (h.processor->tuning.load (kJustMajor, "12\n0\n127\n60\n61\n440.0\n7\n0\nx\n"),
+    EXPECT_EQ (h.processor->getTuning().load (kJustMajor, "12\n0\n127\n60\n61\n440.0\n7\n0\nx\n"),
                "the reference note 61 plays no scale degree");
 
-    EXPECT_EQ (h.processor->tuning.getTable().load(), table);
-    EXPECT_EQ (h.processor->tuning.getScaleText(), kJustMajor);
-    EXPECT_EQ (h.processor->tuning.getDescription(), "Just major");
+    EXPECT_EQ (h.processor->getTuning().getTable().load(), table);
+    EXPECT_EQ (h.processor->getTuning().getScaleText(), kJustMajor);
+    EXPECT_EQ (h.processor->getTuning().getDescription(), "Just major");
 }
 
 TEST (TuningPlayback, OnlyRegularFilesOfAtMost64KbAreRead)

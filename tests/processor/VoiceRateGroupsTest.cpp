@@ -13,6 +13,8 @@
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+
+#include <atomic>
 #include <vector>
 
 namespace
@@ -32,8 +34,10 @@ struct Note
 std::array<std::vector<float>, kNumGroups>
 renderGroups (FmSynthAudioProcessor& p, const std::vector<Note>& notes, int totalHostSamples)
 {
+    // The wheels at rest, as the processor holds them until MIDI moves them.
+    const std::atomic<float> noBend { 0.0f }, noWheel { 0.0f };
     VelmoraSynthesiser synth;
-    auto* voice = new FmVoice (p.apvts, p.pitchBendAmount, p.modWheelAmount, p.tuning.getTable());
+    auto* voice = new FmVoice (p.getApvts(), noBend, noWheel, p.getTuning().getTable());
     voice->setMultiRate (true);
     synth.addVoice (voice);
     synth.addSound (new AllNotesSound());
@@ -206,8 +210,8 @@ TEST (VoiceRateGroups, HighQualityProcessBlockNeverAllocates)
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
     midi.ensureSize (4096);
-    p.keyboardState.noteOn (1, 40, 0.5f);
-    p.keyboardState.noteOff (1, 40, 0.0f);
+    p.getKeyboardState().noteOn (1, 40, 0.5f);
+    p.getKeyboardState().noteOff (1, 40, 0.0f);
     p.processBlock (buffer, midi);
 
     juce::Random rng (99);

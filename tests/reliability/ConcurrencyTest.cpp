@@ -136,7 +136,7 @@ TEST (Concurrency, EditingWhileTheAudioThreadRenders)
                               { "filter_reso", 1.0f },
                               { "filter_cutoff", 0.0f },
                               { "macro_space", 1.0f } })
-        p.apvts.getParameter (id)->setValueNotifyingHost (value);
+        p.getApvts().getParameter (id)->setValueNotifyingHost (value);
     p.getStateInformation (extremeState);
     p.setStateInformation (plainState.getData(), (int) plainState.getSize());
 
@@ -157,8 +157,9 @@ TEST (Concurrency, EditingWhileTheAudioThreadRenders)
                 p.saveUserPreset ("Concurrent " + juce::String (rng.nextInt (4)));
                 break;
             case 2:
-                if (p.userPresets.size() > 2)
-                    p.deleteUserPreset (128 + 2 + rng.nextInt ((int) p.userPresets.size() - 2));
+                if (p.getUserPresets().size() > 2)
+                    p.deleteUserPreset (128 + 2 +
+                                        rng.nextInt ((int) p.getUserPresets().size() - 2));
                 break;
             case 3:
                 p.toggleFavorite (rng.nextInt (p.getNumPresets()));
@@ -175,20 +176,20 @@ TEST (Concurrency, EditingWhileTheAudioThreadRenders)
                         rng.nextInt (4) == 0 ? (float) rng.nextInt (2) : rng.nextFloat());
                 break;
             case 6:
-                p.pitchBendAmount = rng.nextFloat() * 2.0f - 1.0f;
-                p.modWheelAmount = rng.nextFloat();
+                p.setPitchBendAmount (rng.nextFloat() * 2.0f - 1.0f);
+                p.setModWheelAmount (rng.nextFloat());
                 break;
             case 7:
             {
                 const int note = 40 + rng.nextInt (40);
                 if (rng.nextBool())
-                    p.keyboardState.noteOn (1, note, rng.nextFloat());
+                    p.getKeyboardState().noteOn (1, note, rng.nextFloat());
                 else
-                    p.keyboardState.noteOff (1, note, 0.0f);
+                    p.getKeyboardState().noteOff (1, note, 0.0f);
                 break;
             }
             case 8:
-                p.loadPreset (128 + rng.nextInt ((int) p.userPresets.size()));
+                p.loadPreset (128 + rng.nextInt ((int) p.getUserPresets().size()));
                 break;
             case 9:
             {
@@ -199,10 +200,10 @@ TEST (Concurrency, EditingWhileTheAudioThreadRenders)
                 break;
             }
             case 10:
-                p.editorScale = 0.6f + rng.nextFloat();
+                p.setEditorScale (0.6f + rng.nextFloat());
                 break;
             case 11:
-                p.keyboardState.allNotesOff (1);
+                p.getKeyboardState().allNotesOff (1);
                 break;
             default:
                 break;
@@ -216,7 +217,7 @@ TEST (Concurrency, EditingWhileTheAudioThreadRenders)
 
     EXPECT_GT (audio.blocksRendered(), kOperations / 4);
     EXPECT_EQ (audio.nonFiniteSamples(), 0);
-    EXPECT_EQ (p.nonFiniteBlocks, 0) << "the non-finite guard had to silence blocks";
+    EXPECT_EQ (p.getNonFiniteBlocks(), 0) << "the non-finite guard had to silence blocks";
     EXPECT_EQ (reliability::findInconsistency (p), "");
     EXPECT_EQ (assertions.count(), 0);
 }

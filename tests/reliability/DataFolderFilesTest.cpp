@@ -62,10 +62,10 @@ TEST (DataFolderFiles, ByteOrderMarksAloneReadAsEmpty)
 
         reliability::ScopedAssertionCatcher assertions;
         FmSynthAudioProcessor p;
-        ASSERT_EQ (p.userPresets.size(), 1u) << c.what;
-        EXPECT_EQ (p.userPresets[0].name, "Good") << c.what;
-        EXPECT_TRUE (p.favoriteIds.empty()) << c.what;
-        EXPECT_EQ (p.favoritesFileProblem, "") << c.what << ": the file was read";
+        ASSERT_EQ (p.getUserPresets().size(), 1u) << c.what;
+        EXPECT_EQ (p.getUserPresets()[0].name, "Good") << c.what;
+        EXPECT_TRUE (p.getFavoriteIds().empty()) << c.what;
+        EXPECT_EQ (p.getFavoritesFileProblem(), "") << c.what << ": the file was read";
 
         // A file that was read may be rewritten.
         p.toggleFavorite (4);
@@ -79,7 +79,7 @@ TEST (DataFolderFiles, ByteOrderMarksAloneReadAsEmpty)
     FmSynthAudioProcessor::getFavoritesFile().replaceWithText (bytesText ({ 0xef, 0xbb, 0xbf }) +
                                                                "factory:9\r\n");
     FmSynthAudioProcessor p;
-    EXPECT_EQ (p.favoriteIds, (std::vector<juce::String> { "factory:9" }));
+    EXPECT_EQ (p.getFavoriteIds(), (std::vector<juce::String> { "factory:9" }));
 }
 
 TEST (DataFolderFiles, AFavouritesFileThatWasNotReadIsNeverReplaced)
@@ -115,8 +115,8 @@ TEST (DataFolderFiles, AFavouritesFileThatWasNotReadIsNeverReplaced)
 
         reliability::ScopedAssertionCatcher assertions;
         FmSynthAudioProcessor p;
-        EXPECT_TRUE (p.favoriteIds.empty()) << c.what;
-        EXPECT_NE (p.favoritesFileProblem, "") << c.what;
+        EXPECT_TRUE (p.getFavoriteIds().empty()) << c.what;
+        EXPECT_NE (p.getFavoritesFileProblem(), "") << c.what;
 
         p.toggleFavorite (2);
         p.toggleFavorite (5);
@@ -159,30 +159,30 @@ TEST (DataFolderFiles, EveryListedPresetNameRoundTripsAsAFavourite)
 
     {
         FmSynthAudioProcessor p;
-        ASSERT_EQ (p.userPresets.size(), std::size (accepted));
+        ASSERT_EQ (p.getUserPresets().size(), std::size (accepted));
 
-        for (int i = 0; i < (int) p.userPresets.size(); ++i)
+        for (int i = 0; i < (int) p.getUserPresets().size(); ++i)
         {
             const int index = FmSynthAudioProcessor::kNumFactoryPresets + i;
             EXPECT_EQ (
-                FmSynthAudioProcessor::sanitiseUserPresetName (p.userPresets[(size_t) i].name),
-                p.userPresets[(size_t) i].name);
+                FmSynthAudioProcessor::sanitiseUserPresetName (p.getUserPresets()[(size_t) i].name),
+                p.getUserPresets()[(size_t) i].name);
             p.toggleFavorite (index);
-            starred.push_back (p.userPresets[(size_t) i].name);
+            starred.push_back (p.getUserPresets()[(size_t) i].name);
         }
     }
 
     FmSynthAudioProcessor reloaded;
-    ASSERT_EQ (reloaded.userPresets.size(), starred.size());
+    ASSERT_EQ (reloaded.getUserPresets().size(), starred.size());
     std::vector<juce::String> starredAfterReload;
 
     for (int index : reloaded.getFavoriteIndices())
         starredAfterReload.push_back (
-            reloaded.userPresets[(size_t) (index - FmSynthAudioProcessor::kNumFactoryPresets)]
+            reloaded.getUserPresets()[(size_t) (index - FmSynthAudioProcessor::kNumFactoryPresets)]
                 .name);
 
     EXPECT_EQ (starredAfterReload, starred);
 
-    for (int i = 0; i < (int) reloaded.userPresets.size(); ++i)
+    for (int i = 0; i < (int) reloaded.getUserPresets().size(); ++i)
         EXPECT_TRUE (reloaded.isFavorite (FmSynthAudioProcessor::kNumFactoryPresets + i));
 }

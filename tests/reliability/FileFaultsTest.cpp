@@ -106,13 +106,13 @@ std::unique_ptr<FmSynthAudioProcessor> makeProcessor()
 
 void setPlain (FmSynthAudioProcessor& p, const juce::String& id, float value)
 {
-    auto* param = p.apvts.getParameter (id);
+    auto* param = p.getApvts().getParameter (id);
     param->setValueNotifyingHost (param->convertTo0to1 (value));
 }
 
 float plain (FmSynthAudioProcessor& p, const juce::String& id)
 {
-    return p.apvts.getRawParameterValue (id)->load();
+    return p.getApvts().getRawParameterValue (id)->load();
 }
 
 // Lowers the largest file size this process may write, as a full disk would
@@ -153,12 +153,12 @@ TEST (FileFaults, PresetFolderThatIsAFile)
 
     auto processor = makeProcessor();
     auto& p = *processor;
-    EXPECT_TRUE (p.userPresets.empty());
+    EXPECT_TRUE (p.getUserPresets().empty());
 
     p.loadPreset (3);
     setPlain (p, "op1_level", 0.01f);
     EXPECT_FALSE (p.saveUserPreset ("X"));
-    EXPECT_EQ (p.currentPresetIndex, 3);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 3);
     EXPECT_TRUE (p.isCurrentPresetModified());
     EXPECT_EQ (folder.presets().loadFileAsString(), "not a folder");
 
@@ -178,17 +178,17 @@ TEST (FileFaults, DataFolderUnderARegularFile)
     FmSynthAudioProcessor::setVelmoraDataFolderOverride (plain.getChildFile ("data"));
 
     FmSynthAudioProcessor p;
-    EXPECT_TRUE (p.userPresets.empty());
-    EXPECT_TRUE (p.favoriteIds.empty());
+    EXPECT_TRUE (p.getUserPresets().empty());
+    EXPECT_TRUE (p.getFavoriteIds().empty());
     EXPECT_FALSE (p.saveUserPreset ("X"));
-    EXPECT_EQ (p.currentPresetIndex, -1);
+    EXPECT_EQ (p.getCurrentPresetIndex(), -1);
 
     // A star that cannot be written is not given: memory keeps agreeing with
     // the (missing) file.
     p.toggleFavorite (7);
     p.toggleFavorite (40);
     EXPECT_TRUE (p.getFavoriteIndices().empty());
-    EXPECT_TRUE (p.favoriteIds.empty());
+    EXPECT_TRUE (p.getFavoriteIds().empty());
 
     EXPECT_EQ (plain.loadFileAsString(), "precious");
     EXPECT_EQ (assertions.count(), 0) << "a failed write is not a programming error";
@@ -212,8 +212,8 @@ TEST (FileFaults, EntriesThatAreNoPresetFilesAreSkipped)
                0);
 
     FmSynthAudioProcessor p;
-    ASSERT_EQ (p.userPresets.size(), 1u);
-    EXPECT_EQ (p.userPresets[0].name, "Good");
+    ASSERT_EQ (p.getUserPresets().size(), 1u);
+    EXPECT_EQ (p.getUserPresets()[0].name, "Good");
     EXPECT_EQ (reliability::findInconsistency (p), "");
 }
 
@@ -231,13 +231,13 @@ TEST (FileFaults, SpecialFilesAreNeverRead)
         0);
     ASSERT_EQ (symlink ("/dev/zero", folder.favourites().getFullPathName().toRawUTF8()), 0);
 
-    auto listing =
-        std::async (std::launch::async,
-                    []
-                    {
-                        FmSynthAudioProcessor p;
-                        return std::make_pair (p.userPresets.size(), p.favoriteIds.size());
-                    });
+    auto listing = std::async (std::launch::async,
+                               []
+                               {
+                                   FmSynthAudioProcessor p;
+                                   return std::make_pair (p.getUserPresets().size(),
+                                                          p.getFavoriteIds().size());
+                               });
 
     if (listing.wait_for (std::chrono::seconds (20)) != std::future_status::ready)
     {
@@ -267,8 +267,8 @@ TEST (FileFaults, UnreadablePresetFile)
 
     FmSynthAudioProcessor p;
     chmod (locked.getFullPathName().toRawUTF8(), 0644);
-    ASSERT_EQ (p.userPresets.size(), 1u);
-    EXPECT_EQ (p.userPresets[0].name, "Good");
+    ASSERT_EQ (p.getUserPresets().size(), 1u);
+    EXPECT_EQ (p.getUserPresets()[0].name, "Good");
 }
 
 TEST (FileFaults, HugeFilesAreNotReadWhole)
@@ -318,9 +318,9 @@ TEST (FileFaults, HugeFilesAreNotReadWhole)
 
         EXPECT_LT (seconds, 1.0) << c.what;
         EXPECT_LT (peakResidentBytes() - peakBefore, 16ll * 1024 * 1024) << c.what;
-        ASSERT_EQ (p.userPresets.size(), 1u) << c.what;
-        EXPECT_EQ (p.userPresets[0].name, "Good");
-        EXPECT_TRUE (p.favoriteIds.empty()) << c.what;
+        ASSERT_EQ (p.getUserPresets().size(), 1u) << c.what;
+        EXPECT_EQ (p.getUserPresets()[0].name, "Good");
+        EXPECT_TRUE (p.getFavoriteIds().empty()) << c.what;
 
         // The huge favourites file is the user's and is never replaced by
         // what the program knows of it; a change lives in memory only.
@@ -328,7 +328,7 @@ TEST (FileFaults, HugeFilesAreNotReadWhole)
         p.toggleFavorite (2);
         EXPECT_TRUE (p.isFavorite (2)) << c.what;
         EXPECT_EQ (folder.favourites().getSize(), sizeBefore) << c.what;
-        EXPECT_FALSE (p.favoritesFileProblem.isEmpty()) << c.what;
+        EXPECT_FALSE (p.getFavoritesFileProblem().isEmpty()) << c.what;
     }
 }
 
@@ -358,11 +358,11 @@ TEST (FileFaults, LargeButPlausibleFilesStillWork)
     auto& p = *processor;
     EXPECT_LT (secondsSince (start), 2.0);
 
-    ASSERT_EQ (p.userPresets.size(), 1u);
+    ASSERT_EQ (p.getUserPresets().size(), 1u);
     p.loadPreset (128);
     EXPECT_FLOAT_EQ (plain (p, "op1_level"), 0.25f);
     EXPECT_FLOAT_EQ (plain (p, "filter_cutoff"), 1234.0f);
-    EXPECT_EQ (p.favoriteIds.size(), 40001u);
+    EXPECT_EQ (p.getFavoriteIds().size(), 40001u);
     EXPECT_EQ (p.getFavoriteIndices(), (std::vector<int> { 9 }));
 
     p.saveFavorites();
@@ -434,7 +434,7 @@ TEST (FileFaults, NamesThatTryToLeaveTheFolder)
     for (const auto& name : names)
     {
         ASSERT_TRUE (p.saveUserPreset (name)) << name;
-        const auto written = p.userPresets[(size_t) (p.currentPresetIndex - 128)].file;
+        const auto written = p.getUserPresets()[(size_t) (p.getCurrentPresetIndex() - 128)].file;
         EXPECT_EQ (written.getParentDirectory(), folder.presets()) << name;
         EXPECT_EQ (written, FmSynthAudioProcessor::getUserPresetFileForName (name)) << name;
         EXPECT_TRUE (written.existsAsFile()) << name;
@@ -464,7 +464,7 @@ TEST (FileFaults, NameLongerThanTheFileSystemAllowsFailsCleanly)
 
     setPlain (p, "op1_level", 0.01f);
     EXPECT_FALSE (p.saveUserPreset (longName));
-    EXPECT_EQ (p.currentPresetIndex, 128);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 128);
     EXPECT_TRUE (p.isCurrentPresetModified());
     EXPECT_EQ (folder.presets()
                    .findChildFiles (juce::File::findFilesAndDirectories, true, "*",
@@ -534,7 +534,7 @@ TEST (FileFaults, AFullDiskKeepsTheOldFiles)
     EXPECT_FALSE (saved);
     EXPECT_EQ (presetFile.loadFileAsString(), oldPreset);
     EXPECT_EQ (folder.favourites().loadFileAsString(), oldFavourites);
-    EXPECT_EQ (p.currentPresetIndex, 128);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 128);
     EXPECT_TRUE (p.isCurrentPresetModified());
     EXPECT_EQ (p.getFavoriteIndices(), (std::vector<int> { 3, 12 }))
         << "memory agrees with the file";
@@ -562,7 +562,7 @@ TEST (FileFaults, FavouritesFileThatIsADirectory)
         }
 
         FmSynthAudioProcessor p;
-        EXPECT_TRUE (p.favoriteIds.empty()) << c.what;
+        EXPECT_TRUE (p.getFavoriteIds().empty()) << c.what;
 
         // A favourites file that is there but cannot be read is kept as it is;
         // stars given now live in memory only.

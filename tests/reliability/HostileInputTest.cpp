@@ -42,7 +42,7 @@ juce::XmlElement* paramElement (juce::XmlElement& state, const juce::String& id)
 
 float defaultOf (FmSynthAudioProcessor& p, const juce::String& id)
 {
-    auto* param = p.apvts.getParameter (id);
+    auto* param = p.getApvts().getParameter (id);
     return param->convertFrom0to1 (param->getDefaultValue());
 }
 
@@ -122,10 +122,10 @@ TEST (HostileState, EditorScaleThatIsNotANumberIsOne)
     {
         TempDataFolder folder;
         FmSynthAudioProcessor p;
-        p.editorScale = 0.9f;
+        p.setEditorScale (0.9f);
         restore (p, editedState ([&] (juce::XmlElement& x)
                                  { x.setAttribute ("editorScale", c.stored); }));
-        EXPECT_FLOAT_EQ (p.editorScale.load(), c.expected) << c.stored;
+        EXPECT_FLOAT_EQ (p.getEditorScale(), c.expected) << c.stored;
     }
 }
 
@@ -164,7 +164,7 @@ TEST (HostileState, PresetIndexTextsBeyondTheIntRange)
                     x.setAttribute ("presetBankVersion", c.version);
             });
         restore (p, blob);
-        EXPECT_EQ (p.currentPresetIndex, c.expected)
+        EXPECT_EQ (p.getCurrentPresetIndex(), c.expected)
             << c.index << " version " << (c.version ? c.version : "absent");
     }
 }
@@ -273,7 +273,7 @@ TEST (HostileState, BlobsTheXmlReaderCannotReadChangeNothing)
         juce::MemoryBlock after;
         p.getStateInformation (after);
         EXPECT_EQ (after, before) << c.what;
-        EXPECT_EQ (p.currentPresetIndex, 7) << c.what;
+        EXPECT_EQ (p.getCurrentPresetIndex(), 7) << c.what;
     }
 }
 
@@ -334,7 +334,7 @@ TEST (HostilePresetFile, ValuesThatAreNotNumbersLeaveTheDefault)
                                              "op1_fine=-inf\n"
                                              "op2_level=0.25\n");
     p.loadUserPresets();
-    ASSERT_EQ (p.userPresets.size(), 1u);
+    ASSERT_EQ (p.getUserPresets().size(), 1u);
     h.set ("op1_level", 0.1f);
 
     p.loadPreset (128);
@@ -354,7 +354,7 @@ TEST (HostileFavorites, FactoryNumbersBeyondTheIntRangeNameNothing)
     FmSynthAudioProcessor::getFavoritesFile().replaceWithText (
         "factory:-2147483648\nfactory:2147483648\nfactory:4294967303\nfactory:-0\nfactory:007\n");
     FmSynthAudioProcessor p;
-    EXPECT_EQ (p.favoriteIds.size(), 5u);
+    EXPECT_EQ (p.getFavoriteIds().size(), 5u);
     // 4294967303 wraps to 7 and -0 is 0, as the framework's reader gives them.
     EXPECT_EQ (p.getFavoriteIndices(), (std::vector<int> { 7, 0 }));
 
@@ -405,8 +405,8 @@ TEST (HostileMidi, AllNotesOffWhileTheSustainPedalIsDown)
                                          midi.addEvent (m, 0);
                              });
 
-        for (int i = 0; i < p.synth.getNumVoices(); ++i)
-            EXPECT_FALSE (p.synth.getVoice (i)->isVoiceActive()) << c.what << ": voice " << i;
+        for (int i = 0; i < p.getSynth().getNumVoices(); ++i)
+            EXPECT_FALSE (p.getSynth().getVoice (i)->isVoiceActive()) << c.what << ": voice " << i;
 
         EXPECT_EQ (assertions.count(), 0) << c.what;
     }

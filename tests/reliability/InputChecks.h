@@ -100,21 +100,21 @@ inline std::string checkStateBlob (const void* data, size_t size)
     juce::MemoryBlock saved;
     p->getStateInformation (saved);
     const auto values = normalisedValues (*p);
-    const int index = p->currentPresetIndex;
-    const float scale = p->editorScale.load();
+    const int index = p->getCurrentPresetIndex();
+    const float scale = p->getEditorScale();
 
-    p->editorScale = 1.0f;
-    p->currentPresetIndex = -1;
+    p->setEditorScale (1.0f);
+    p->setCurrentPresetIndex (-1);
     p->setStateInformation (saved.getData(), (int) saved.getSize());
 
     if (auto problem = compareParameters (values, *p); !problem.empty())
         return "state round trip: " + problem;
 
-    if (p->currentPresetIndex != index)
+    if (p->getCurrentPresetIndex() != index)
         return "state round trip: preset index " + std::to_string (index) + " became " +
-               std::to_string (p->currentPresetIndex);
+               std::to_string (p->getCurrentPresetIndex());
 
-    if (p->editorScale.load() != scale)
+    if (p->getEditorScale() != scale)
         return "state round trip: editor scale changed";
 
     // The written state is a fixed point: restoring it writes it again byte
@@ -236,19 +236,19 @@ inline std::string checkUserPresetFile (const juce::File& dataFolder, const void
     auto p = makePreparedProcessor();
     const size_t expectedListed = accepted && !values.empty() ? 1 : 0;
 
-    if (p->userPresets.size() != expectedListed)
-        return "listed " + std::to_string (p->userPresets.size()) + " presets, expected " +
+    if (p->getUserPresets().size() != expectedListed)
+        return "listed " + std::to_string (p->getUserPresets().size()) + " presets, expected " +
                std::to_string (expectedListed);
 
     if (expectedListed == 0)
         return findInconsistency (*p);
 
-    if (!sameValues (p->userPresets[0].values, values))
+    if (!sameValues (p->getUserPresets()[0].values, values))
         return "the listed preset holds other values than the reader gives";
 
     p->loadPreset (kUserPresetIndex);
 
-    if (p->currentPresetIndex != kUserPresetIndex)
+    if (p->getCurrentPresetIndex() != kUserPresetIndex)
         return "recalling the preset did not select it";
 
     if (auto problem = findInconsistency (*p); !problem.empty())
@@ -261,7 +261,7 @@ inline std::string checkUserPresetFile (const juce::File& dataFolder, const void
     const auto saved = normalisedValues (*p);
     p->loadUserPresets();
 
-    if (p->userPresets.size() != 1)
+    if (p->getUserPresets().size() != 1)
         return "the saved preset is not listed";
 
     p->loadPreset (kUserPresetIndex);
@@ -290,7 +290,7 @@ inline std::string checkFavoritesFile (const juce::File& dataFolder, const void*
         return "could not write the input file";
 
     auto p = makePreparedProcessor();
-    const auto loaded = p->favoriteIds;
+    const auto loaded = p->getFavoriteIds();
 
     for (size_t i = 0; i < loaded.size(); ++i)
     {
@@ -319,7 +319,7 @@ inline std::string checkFavoritesFile (const juce::File& dataFolder, const void*
             return "starred preset " + std::to_string (index) + " is not in the favourites list";
 
     p->saveFavorites();
-    const auto kept = p->favoriteIds;
+    const auto kept = p->getFavoriteIds();
     size_t next = 0;
 
     for (const auto& id : kept)
@@ -333,7 +333,7 @@ inline std::string checkFavoritesFile (const juce::File& dataFolder, const void*
 
     p->loadFavorites();
 
-    if (p->favoriteIds != kept)
+    if (p->getFavoriteIds() != kept)
         return "the saved favourites read back differently";
 
     const bool wasFavourite = p->isFavorite (5);

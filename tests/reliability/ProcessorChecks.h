@@ -34,22 +34,22 @@ inline std::string findInconsistency (FmSynthAudioProcessor& p)
             return describe (ranged->paramID + ": normalised value " + juce::String (normalised));
 
         const auto& range = ranged->getNormalisableRange();
-        const float raw = p.apvts.getRawParameterValue (ranged->paramID)->load();
+        const float raw = p.getApvts().getRawParameterValue (ranged->paramID)->load();
 
         if (!std::isfinite (raw) || raw < range.start || raw > range.end)
             return describe (ranged->paramID + ": raw value " + juce::String (raw));
     }
 
-    if (p.currentPresetIndex < -1 || p.currentPresetIndex >= p.getNumPresets())
-        return describe ("currentPresetIndex " + juce::String (p.currentPresetIndex));
+    if (p.getCurrentPresetIndex() < -1 || p.getCurrentPresetIndex() >= p.getNumPresets())
+        return describe ("currentPresetIndex " + juce::String (p.getCurrentPresetIndex()));
 
-    const float scale = p.editorScale.load();
+    const float scale = p.getEditorScale();
 
     if (!std::isfinite (scale) || scale < 0.6f || scale > 1.6f)
         return describe ("editorScale " + juce::String (scale));
 
-    const float bend = p.pitchBendAmount.load();
-    const float wheel = p.modWheelAmount.load();
+    const float bend = p.getPitchBendAmount();
+    const float wheel = p.getModWheelAmount();
 
     if (!std::isfinite (bend) || bend < -1.0f || bend > 1.0f)
         return describe ("pitchBendAmount " + juce::String (bend));
@@ -57,7 +57,7 @@ inline std::string findInconsistency (FmSynthAudioProcessor& p)
     if (!std::isfinite (wheel) || wheel < 0.0f || wheel > 1.0f)
         return describe ("modWheelAmount " + juce::String (wheel));
 
-    for (float v : p.presetSnapshot)
+    for (float v : p.getPresetSnapshot())
         if (!std::isfinite (v) || v < 0.0f || v > 1.0f)
             return describe ("snapshot value " + juce::String (v));
 
@@ -75,7 +75,7 @@ inline std::string findAudioProblem (FmSynthAudioProcessor& p, int blocks = 4, i
 {
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    const int guardBefore = p.nonFiniteBlocks;
+    const int guardBefore = p.getNonFiniteBlocks();
 
     for (int b = 0; b < blocks; ++b)
     {
@@ -102,9 +102,9 @@ inline std::string findAudioProblem (FmSynthAudioProcessor& p, int blocks = 4, i
                     return "non-finite sample in block " + std::to_string (b);
     }
 
-    if (p.nonFiniteBlocks != guardBefore)
-        return "the non-finite guard silenced " + std::to_string (p.nonFiniteBlocks - guardBefore) +
-               " block(s)";
+    if (p.getNonFiniteBlocks() != guardBefore)
+        return "the non-finite guard silenced " +
+               std::to_string (p.getNonFiniteBlocks() - guardBefore) + " block(s)";
 
     return {};
 }

@@ -42,7 +42,7 @@ struct RecalledProcessor
     RecalledProcessor()
     {
         p.loadPreset (7);
-        p.editorScale = 1.25f;
+        p.setEditorScale (1.25f);
         p.getStateInformation (before);
     }
 
@@ -50,7 +50,7 @@ struct RecalledProcessor
     {
         juce::MemoryBlock after;
         p.getStateInformation (after);
-        return after == before && p.currentPresetIndex == 7;
+        return after == before && p.getCurrentPresetIndex() == 7;
     }
 
     TempDataFolder folder;
@@ -150,9 +150,9 @@ TEST (StateBounds, CompleteEntitiesStillRestore)
                              "value=\"0.2\"/><![CDATA[&#]]>&AMP;&lt;</FmSynth>";
     const auto blob = blobOf (text);
     p.setStateInformation (blob.getData(), (int) blob.getSize());
-    EXPECT_FLOAT_EQ (p.editorScale.load(), 1.5f);
-    EXPECT_EQ (p.currentPresetIndex, 12);
-    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("op1_level")->load(), 0.2f);
+    EXPECT_FLOAT_EQ (p.getEditorScale(), 1.5f);
+    EXPECT_EQ (p.getCurrentPresetIndex(), 12);
+    EXPECT_FLOAT_EQ (p.getApvts().getRawParameterValue ("op1_level")->load(), 0.2f);
     EXPECT_EQ (reliability::checkStateBlob (blob.getData(), blob.getSize()), "");
 }
 
@@ -178,7 +178,7 @@ TEST (StateBounds, DeepNestingIsRefusedWithoutRecursing)
         ASSERT_TRUE (restore.waitForThreadToExit (20000)) << c.levels;
 
         EXPECT_EQ (r.unchanged(), !c.accepted) << c.levels;
-        EXPECT_EQ (r.p.currentPresetIndex, c.accepted ? 3 : 7) << c.levels;
+        EXPECT_EQ (r.p.getCurrentPresetIndex(), c.accepted ? 3 : 7) << c.levels;
         EXPECT_EQ (reliability::checkStateBlob (blob.getData(), blob.getSize()), "") << c.levels;
     }
 }
@@ -278,12 +278,12 @@ TEST (StateBounds, OnlyTheItemsOfAStateAreKept)
     const auto blob = blobOf (text);
     p.setStateInformation (blob.getData(), (int) blob.getSize());
 
-    EXPECT_EQ (p.currentPresetIndex, 3);
-    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("op1_level")->load(), 0.2f);
-    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("master")->load(), 0.3f);
-    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("rev_mix")->load(),
-                     p.apvts.getParameter ("rev_mix")->convertFrom0to1 (
-                         p.apvts.getParameter ("rev_mix")->getDefaultValue()));
+    EXPECT_EQ (p.getCurrentPresetIndex(), 3);
+    EXPECT_FLOAT_EQ (p.getApvts().getRawParameterValue ("op1_level")->load(), 0.2f);
+    EXPECT_FLOAT_EQ (p.getApvts().getRawParameterValue ("master")->load(), 0.3f);
+    EXPECT_FLOAT_EQ (p.getApvts().getRawParameterValue ("rev_mix")->load(),
+                     p.getApvts().getParameter ("rev_mix")->convertFrom0to1 (
+                         p.getApvts().getParameter ("rev_mix")->getDefaultValue()));
 
     juce::MemoryBlock saved;
     p.getStateInformation (saved);
@@ -332,11 +332,11 @@ TEST (StateBounds, NumberTextsTooLongForTheConverterAreNotNumbers)
                           "\"><PARAM id=\"op1_level\" value=\"" + c.level + "\"/></FmSynth>";
         const auto blob = blobOf (text);
         p.setStateInformation (blob.getData(), (int) blob.getSize());
-        EXPECT_FLOAT_EQ (p.editorScale.load(), c.expectedScale) << c.what;
+        EXPECT_FLOAT_EQ (p.getEditorScale(), c.expectedScale) << c.what;
 
-        auto* level = p.apvts.getParameter ("op1_level");
+        auto* level = p.getApvts().getParameter ("op1_level");
         const float defaultLevel = level->convertFrom0to1 (level->getDefaultValue());
-        EXPECT_EQ (p.apvts.getRawParameterValue ("op1_level")->load() == defaultLevel,
+        EXPECT_EQ (p.getApvts().getRawParameterValue ("op1_level")->load() == defaultLevel,
                    c.levelIsDefault)
             << c.what;
         EXPECT_EQ (reliability::checkStateBlob (blob.getData(), blob.getSize()), "") << c.what;

@@ -236,11 +236,11 @@ private:
         // constant, ending below 0.001: ln (1000) < 7 time constants, and the
         // single-precision step of long releases at high rates can be a few
         // percent short of the exact one. Ten time constants are plenty.
-        float longest = p.apvts.getRawParameterValue ("pitch_release")->load();
+        float longest = p.getApvts().getRawParameterValue ("pitch_release")->load();
         for (int op = 1; op <= 4; ++op)
             longest = std::max (
                 longest,
-                p.apvts.getRawParameterValue ("op" + juce::String (op) + "_release")->load());
+                p.getApvts().getRawParameterValue ("op" + juce::String (op) + "_release")->load());
 
         auto remaining = (juce::int64) ((10.0 * longest + 0.05) * rate);
         midi.clear();
@@ -260,9 +260,9 @@ private:
     {
         int sounding = 0;
 
-        for (int i = 0; i < p.synth.getNumVoices(); ++i)
+        for (int i = 0; i < p.getSynth().getNumVoices(); ++i)
         {
-            auto* voice = dynamic_cast<FmVoice*> (p.synth.getVoice (i));
+            auto* voice = dynamic_cast<FmVoice*> (p.getSynth().getVoice (i));
             if (voice->isVoiceActive() || voice->getEngineVoice().isActive())
                 ++sounding;
         }
@@ -410,7 +410,7 @@ private:
 
         for (const auto& [id, plain] : scenes[(size_t) sceneIndex].values)
         {
-            auto* param = p.apvts.getParameter (id);
+            auto* param = p.getApvts().getParameter (id);
             param->setValueNotifyingHost (param->convertTo0to1 (plain));
         }
     }
@@ -418,7 +418,7 @@ private:
     void render (int n)
     {
         buffer.setSize (2, n, false, false, true);
-        const int guardBefore = p.nonFiniteBlocks;
+        const int guardBefore = p.getNonFiniteBlocks();
         p.processBlock (buffer, midi);
         framesRendered += n;
 
@@ -433,7 +433,7 @@ private:
             }
         }
 
-        if (p.nonFiniteBlocks != guardBefore && firstGuardFiring.empty())
+        if (p.getNonFiniteBlocks() != guardBefore && firstGuardFiring.empty())
             firstGuardFiring = "first at " + std::to_string ((int) rate) + " Hz, scene '" +
                                scenes[(size_t) sceneIndex].name + "', block of " +
                                std::to_string (n);
@@ -482,6 +482,6 @@ TEST (Stress, RandomPlayingAndAutomation)
                  (long long) run.frames(), seconds, (double) run.peak());
 
     EXPECT_EQ (run.nonFiniteSamples(), 0);
-    EXPECT_EQ (p.nonFiniteBlocks, 0) << "the non-finite guard fired: " << run.guardReport();
+    EXPECT_EQ (p.getNonFiniteBlocks(), 0) << "the non-finite guard fired: " << run.guardReport();
     EXPECT_EQ (reliability::findInconsistency (p), "");
 }

@@ -37,11 +37,11 @@ std::vector<float> renderNote (int presetIndex, int midiNote, double rate,
     // near the host's Nyquist frequency depends on its rate (FM Scream's
     // resonant low-pass alone puts the level 0.4 to 0.6 dB apart). What is
     // measured is the voices' path, where the aliases arise.
-    p.apvts.getParameter ("filter_type")->setValueNotifyingHost (0.0f);
+    p.getApvts().getParameter ("filter_type")->setValueNotifyingHost (0.0f);
 
     for (const char* id : { "rev_mix", "dly_mix", "cho_mix" })
     {
-        auto* parameter = p.apvts.getParameter (id);
+        auto* parameter = p.getApvts().getParameter (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));
     }
 

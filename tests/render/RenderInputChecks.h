@@ -159,13 +159,13 @@ inline std::string checkPresetFileData (const void* data, size_t size)
             {
                 const int index = processor.getNumPresets() - 1;
 
-                if (processor.currentPresetIndex < FmSynthAudioProcessor::kNumFactoryPresets ||
+                if (processor.getCurrentPresetIndex() < FmSynthAudioProcessor::kNumFactoryPresets ||
                     processor
-                            .userPresets[(size_t) (processor.currentPresetIndex -
-                                                   FmSynthAudioProcessor::kNumFactoryPresets)]
+                            .getUserPresets()[(size_t) (processor.getCurrentPresetIndex() -
+                                                        FmSynthAudioProcessor::kNumFactoryPresets)]
                             .file != setup.copy)
                     problem = "the preset file was accepted but not selected (" +
-                              std::to_string (processor.currentPresetIndex) + " of " +
+                              std::to_string (processor.getCurrentPresetIndex()) + " of " +
                               std::to_string (index) + ")";
                 else if (processor.isCurrentPresetModified())
                     problem = "the selected preset file shows as modified";

@@ -142,7 +142,7 @@ juce::AudioBuffer<float> renderDirectly (int presetIndex,
 
     for (const auto& [id, value] : params)
     {
-        auto* parameter = p.apvts.getParameter (id);
+        auto* parameter = p.getApvts().getParameter (id);
         EXPECT_NE (parameter, nullptr) << id;
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }

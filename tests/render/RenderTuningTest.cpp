@@ -75,9 +75,9 @@ TEST (RenderTuning, EveryShippedFileLoads)
     {
         juce::String text;
         ASSERT_EQ (ProcessorTuning::readFile (scl, text), "") << scl.getFileName();
-        EXPECT_EQ (processor.tuning.load (text, {}), "") << scl.getFileName();
-        EXPECT_EQ (processor.tuning.load (text, mapText), "") << scl.getFileName();
-        EXPECT_FLOAT_EQ (processor.tuning.getTable().load()->frequency[69], 432.0f);
+        EXPECT_EQ (processor.getTuning().load (text, {}), "") << scl.getFileName();
+        EXPECT_EQ (processor.getTuning().load (text, mapText), "") << scl.getFileName();
+        EXPECT_FLOAT_EQ (processor.getTuning().getTable().load()->frequency[69], 432.0f);
         ++scales;
     }
     EXPECT_GE (scales, 4);

@@ -46,8 +46,7 @@ juce::AudioBuffer<float> renderOverlappingNotes (int index, int extraVoices)
     EXPECT_TRUE (p.setBusesLayout (layout));
 
     for (int v = 0; v < extraVoices; ++v)
-        p.synth.addVoice (
-            new FmVoice (p.apvts, p.pitchBendAmount, p.modWheelAmount, p.tuning.getTable()));
+        p.getSynth().addVoice (p.createVoice());
 
     p.setRateAndBufferSizeDetails (kRate, kBlock);
     p.prepareToPlay (kRate, kBlock);

@@ -23,14 +23,14 @@ struct ProcessorHarness
 
     void set (const juce::String& id, float plainValue)
     {
-        auto* p = processor->apvts.getParameter (id);
+        auto* p = processor->getApvts().getParameter (id);
         jassert (p != nullptr);
         p->setValueNotifyingHost (p->convertTo0to1 (plainValue));
     }
 
     float get (const juce::String& id) const
     {
-        return processor->apvts.getRawParameterValue (id)->load();
+        return processor->getApvts().getRawParameterValue (id)->load();
     }
 
     // Renders one block of numSamples into buffer with the given MIDI.

@@ -76,14 +76,14 @@ protected:
     void SetUp() override
     {
         processor = std::make_unique<FmSynthAudioProcessor>();
-        keyboard = std::make_unique<VelmoraKeyboard> (*processor);
+        keyboard = std::make_unique<VelmoraKeyboard> (processor->getKeyboardState());
         keyboard->setSize (kPanelWidth, kPanelHeight);
-        processor->keyboardState.addListener (&log);
+        processor->getKeyboardState().addListener (&log);
     }
 
     void TearDown() override
     {
-        processor->keyboardState.removeListener (&log);
+        processor->getKeyboardState().removeListener (&log);
         keyboard.reset();
         processor.reset();
     }
@@ -258,7 +258,7 @@ TEST_F (VelmoraKeyboardTest, MouseGesturesProduceExactlyTheseNotes)
 
         EXPECT_EQ (log.events, c.expected) << c.what;
         EXPECT_EQ (keyboard->getMouseNote(), -1) << c.what;
-        EXPECT_FALSE (processor->keyboardState.isNoteOnForChannels (0xffff, 60)) << c.what;
+        EXPECT_FALSE (processor->getKeyboardState().isNoteOnForChannels (0xffff, 60)) << c.what;
     }
 }
 
@@ -268,7 +268,7 @@ TEST_F (VelmoraKeyboardTest, DestroyingTheKeyboardReleasesTheMouseNote)
     keyboard.reset();
 
     EXPECT_EQ (log.events, (std::vector<NoteEvent> { on (60, velocityAt (60.0f)), off (60) }));
-    EXPECT_FALSE (processor->keyboardState.isNoteOn (1, 60));
+    EXPECT_FALSE (processor->getKeyboardState().isNoteOn (1, 60));
 }
 
 //==============================================================================
@@ -288,7 +288,7 @@ TEST_F (VelmoraKeyboardTest, HeldKeySettlesTowardsItsVelocityLevelAndPulses)
 
     for (const auto& c : cases)
     {
-        keyboard->handleNoteOn (&processor->keyboardState, 1, 60, c.velocity);
+        keyboard->handleNoteOn (&processor->getKeyboardState(), 1, 60, c.velocity);
         tick (120);
 
         float highest = 0.0f;
@@ -304,14 +304,14 @@ TEST_F (VelmoraKeyboardTest, HeldKeySettlesTowardsItsVelocityLevelAndPulses)
         EXPECT_NEAR (highest, c.level, 0.01f * c.level) << "velocity " << c.velocity;
         EXPECT_NEAR (lowest, 0.64f * c.level, 0.01f * c.level) << "velocity " << c.velocity;
 
-        keyboard->handleNoteOff (&processor->keyboardState, 1, 60, 0.0f);
+        keyboard->handleNoteOff (&processor->getKeyboardState(), 1, 60, 0.0f);
         tick (80);
     }
 }
 
 TEST_F (VelmoraKeyboardTest, NoteOnFromTheStateLightsTheKeyAtVelocityHalf)
 {
-    processor->keyboardState.noteOn (1, 64, 0.5f);
+    processor->getKeyboardState().noteOn (1, 64, 0.5f);
     EXPECT_TRUE (keyboard->isKeyHeld (64));
 
     float previous = 0.0f;
@@ -335,9 +335,9 @@ TEST_F (VelmoraKeyboardTest, ReleasedKeyFadesOutAndRepaintsStop)
     tick (10);
     EXPECT_EQ (repaints.count, 0) << "no repaints while nothing is lit";
 
-    processor->keyboardState.noteOn (1, 72, 1.0f);
+    processor->getKeyboardState().noteOn (1, 72, 1.0f);
     tick (100);
-    processor->keyboardState.noteOff (1, 72, 0.0f);
+    processor->getKeyboardState().noteOff (1, 72, 0.0f);
     EXPECT_FALSE (keyboard->isKeyHeld (72));
 
     int ticksToDark = 0;
@@ -365,11 +365,11 @@ TEST_F (VelmoraKeyboardTest, NotesOutsideTheKeysLeaveNoTrace)
 
     for (int note : { 100, 35, 97, 0, 127 })
     {
-        processor->keyboardState.noteOn (1, note, 1.0f);
+        processor->getKeyboardState().noteOn (1, note, 1.0f);
         EXPECT_TRUE (keyboard->isKeyHeld (note)) << "recorded, note " << note;
         tick (30);
         EXPECT_EQ (keyboard->getKeyGlow (note), 0.0f) << "note " << note;
-        processor->keyboardState.noteOff (1, note, 0.0f);
+        processor->getKeyboardState().noteOff (1, note, 0.0f);
     }
 
     EXPECT_EQ (repaints.count, 0);
@@ -377,8 +377,8 @@ TEST_F (VelmoraKeyboardTest, NotesOutsideTheKeysLeaveNoTrace)
 
 TEST_F (VelmoraKeyboardTest, InvalidNoteNumbersFromTheStateAreIgnored)
 {
-    keyboard->handleNoteOn (&processor->keyboardState, 1, 128, 1.0f);
-    keyboard->handleNoteOn (&processor->keyboardState, 1, -1, 1.0f);
+    keyboard->handleNoteOn (&processor->getKeyboardState(), 1, 128, 1.0f);
+    keyboard->handleNoteOn (&processor->getKeyboardState(), 1, -1, 1.0f);
     EXPECT_FALSE (keyboard->isKeyHeld (128));
     EXPECT_FALSE (keyboard->isKeyHeld (-1));
 }
@@ -396,8 +396,8 @@ TEST_F (VelmoraKeyboardTest, PixelsOfLitAndUnlitKeys)
 {
     const auto unlit = render();
 
-    processor->keyboardState.noteOn (1, 60, 1.0f);
-    processor->keyboardState.noteOn (1, 61, 1.0f);
+    processor->getKeyboardState().noteOn (1, 60, 1.0f);
+    processor->getKeyboardState().noteOn (1, 61, 1.0f);
     tick (90);
     const auto lit = render();
     const float g60 = keyboard->getKeyGlow (60);
@@ -445,7 +445,7 @@ TEST_F (VelmoraKeyboardTest, PixelsOfLitAndUnlitKeys)
 TEST_F (VelmoraKeyboardTest, NoteOutsideTheKeysDrawsNothing)
 {
     const auto before = render();
-    processor->keyboardState.noteOn (1, 100, 1.0f);
+    processor->getKeyboardState().noteOn (1, 100, 1.0f);
     tick (30);
     const auto after = render();
 
@@ -456,14 +456,14 @@ TEST_F (VelmoraKeyboardTest, NoteOutsideTheKeysDrawsNothing)
 
 TEST_F (VelmoraKeyboardTest, SavesAPicture)
 {
-    processor->keyboardState.noteOn (1, 60, 1.0f); // C4, full
-    processor->keyboardState.noteOn (1, 64, 0.5f); // E4, medium
-    processor->keyboardState.noteOn (1, 66, 0.8f); // F#4, black
-    processor->keyboardState.noteOn (1, 43, 0.2f); // G2, soft
+    processor->getKeyboardState().noteOn (1, 60, 1.0f); // C4, full
+    processor->getKeyboardState().noteOn (1, 64, 0.5f); // E4, medium
+    processor->getKeyboardState().noteOn (1, 66, 0.8f); // F#4, black
+    processor->getKeyboardState().noteOn (1, 43, 0.2f); // G2, soft
     tick (90);
-    processor->keyboardState.noteOn (1, 79, 1.0f); // G5, released and fading
+    processor->getKeyboardState().noteOn (1, 79, 1.0f); // G5, released and fading
     tick (20);
-    processor->keyboardState.noteOff (1, 79, 0.0f);
+    processor->getKeyboardState().noteOff (1, 79, 0.0f);
     tick (8);
 
     widgettest::savePng (widgettest::renderOver (*keyboard, juce::Colour (0xff17171d), 2.0f),
@@ -494,9 +494,9 @@ TEST_F (VelmoraKeyboardTest, PartialRepaintsGiveTheSameFramesAsFullOnes)
         {
             for (int note : notes)
                 if (holding)
-                    processor->keyboardState.noteOn (1, note, 0.9f);
+                    processor->getKeyboardState().noteOn (1, note, 0.9f);
                 else
-                    processor->keyboardState.noteOff (1, note, 0.0f);
+                    processor->getKeyboardState().noteOff (1, note, 0.0f);
 
             for (int i = 0; i < 70; ++i, ++frame)
             {

@@ -427,7 +427,7 @@ int runRender (const CommandLine& cl)
     FmSynthAudioProcessor processor;
 
     if (scaleText.isNotEmpty())
-        if (auto fault = processor.tuning.load (scaleText, mapText); fault.isNotEmpty())
+        if (auto fault = processor.getTuning().load (scaleText, mapText); fault.isNotEmpty())
             return fail ("cannot use the tuning: " + fault);
 
     processor.setQuality (cl.highQuality ? FmSynthAudioProcessor::Quality::high
@@ -445,7 +445,7 @@ int runRender (const CommandLine& cl)
             return fail (error);
 
         for (const auto& [id, value] : presetFile.values)
-            if (processor.apvts.getParameter (id) == nullptr)
+            if (processor.getApvts().getParameter (id) == nullptr)
                 std::fprintf (stderr,
                               "velmora-render: note: the preset file sets '%s', which "
                               "this version does not have\n",

@@ -120,9 +120,9 @@ juce::String preparePresetFile (const juce::File& file, ScopedDataFolder& folder
 juce::String selectPresetFile (FmSynthAudioProcessor& processor, const PresetFileSetup& setup,
                                const juce::String& quotedPath)
 {
-    for (size_t i = 0; i < processor.userPresets.size(); ++i)
+    for (size_t i = 0; i < processor.getUserPresets().size(); ++i)
     {
-        if (processor.userPresets[i].file == setup.copy)
+        if (processor.getUserPresets()[i].file == setup.copy)
         {
             processor.loadPreset (FmSynthAudioProcessor::kNumFactoryPresets + (int) i);
             return {};

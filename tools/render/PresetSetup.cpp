@@ -119,9 +119,9 @@ std::vector<PresetListing> listPresets (const FmSynthAudioProcessor& processor)
         list.push_back ({ i, presets::kFactoryPresets[(size_t) i].category,
                           presets::kFactoryPresets[(size_t) i].name });
 
-    for (size_t i = 0; i < processor.userPresets.size(); ++i)
+    for (size_t i = 0; i < processor.getUserPresets().size(); ++i)
         list.push_back ({ FmSynthAudioProcessor::kNumFactoryPresets + (int) i, "User",
-                          processor.userPresets[i].name });
+                          processor.getUserPresets()[i].name });
 
     return list;
 }
@@ -159,7 +159,7 @@ bool parseNumber (const juce::String& text, double& value)
 juce::String setParameterFromText (FmSynthAudioProcessor& processor, const juce::String& id,
                                    const juce::String& valueText)
 {
-    auto* parameter = processor.apvts.getParameter (id);
+    auto* parameter = processor.getApvts().getParameter (id);
 
     if (parameter == nullptr)
         return "unknown parameter '" + id + "'";
