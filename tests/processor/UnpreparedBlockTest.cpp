@@ -13,7 +13,7 @@ namespace
 
 void setPlain (FmSynthAudioProcessor& processor, const juce::String& id, float value)
 {
-    auto* p = processor.apvts.getParameter (id);
+    auto* p = processor.getApvts().getParameter (id);
     ASSERT_NE (p, nullptr) << id;
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
