@@ -1,5 +1,7 @@
 #include "fx/FxBus.h"
 
+#include "engine/ParameterTable.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +19,23 @@ float limit (float value, float low, float high)
         return low;
     return std::min (value, high);
 }
+// The value held within the range of the parameter it comes from; the rows are
+// looked up at compile time, so an unknown identifier does not build.
+float limitTo (float value, const params::ParameterRow& row)
+{
+    return limit (value, row.start, row.end);
+}
+
+constexpr const auto& kChoRate = params::parameterRow ("cho_rate");
+constexpr const auto& kChoDepth = params::parameterRow ("cho_depth");
+constexpr const auto& kChoMix = params::parameterRow ("cho_mix");
+constexpr const auto& kDlyTime = params::parameterRow ("dly_time");
+constexpr const auto& kDlyFeedback = params::parameterRow ("dly_fdbk");
+constexpr const auto& kDlyMix = params::parameterRow ("dly_mix");
+constexpr const auto& kRevMix = params::parameterRow ("rev_mix");
+constexpr const auto& kRevSize = params::parameterRow ("rev_size");
+constexpr const auto& kRevDamp = params::parameterRow ("rev_damp");
+
 bool isPositiveZero (float value) noexcept
 {
     std::uint32_t bits;
@@ -269,18 +288,18 @@ void FxBus::reset()
 
 void FxBus::setParams (const FxParams& params)
 {
-    chorus.rateTarget = limit (params.choRateHz, 0.05f, 10.0f);
-    chorus.depthTarget = limit (params.choDepth, 0.0f, 1.0f);
-    chorus.mixTarget = limit (params.choMix, 0.0f, 1.0f);
+    chorus.rateTarget = limitTo (params.choRateHz, kChoRate);
+    chorus.depthTarget = limitTo (params.choDepth, kChoDepth);
+    chorus.mixTarget = limitTo (params.choMix, kChoMix);
 
-    const float seconds = limit (params.dlyTimeMs, 1.0f, 1000.0f) * 0.001f;
+    const float seconds = limitTo (params.dlyTimeMs, kDlyTime) * 0.001f;
     delay.timeTarget = float (delay.sampleRate) * seconds;
-    delay.feedbackTarget = limit (params.dlyFeedback, 0.0f, 0.95f);
-    delay.mixTarget = limit (params.dlyMix, 0.0f, 1.0f);
+    delay.feedbackTarget = limitTo (params.dlyFeedback, kDlyFeedback);
+    delay.mixTarget = limitTo (params.dlyMix, kDlyMix);
 
-    reverb.mixTarget = limit (params.revMix, 0.0f, 1.0f);
-    const float size = limit (params.revSize, 0.0f, 1.0f);
-    const float damping = limit (params.revDamp, 0.0f, 1.0f);
+    reverb.mixTarget = limitTo (params.revMix, kRevMix);
+    const float size = limitTo (params.revSize, kRevSize);
+    const float damping = limitTo (params.revDamp, kRevDamp);
     if (size != reverb.size || damping != reverb.damping)
     {
         reverb.size = size;

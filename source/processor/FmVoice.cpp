@@ -8,11 +8,9 @@
 
 namespace
 {
-std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& apvts, const juce::String& id)
+std::atomic<float>* rawValue (const ParameterPointers& parameters, const juce::String& id)
 {
-    auto* p = apvts.getRawParameterValue (id);
-    jassert (p != nullptr);
-    return p;
+    return parameters.get (id.toRawUTF8());
 }
 
 float read (const std::atomic<float>* p)
@@ -21,43 +19,42 @@ float read (const std::atomic<float>* p)
 }
 } // namespace
 
-FmVoice::FmVoice (juce::AudioProcessorValueTreeState& state, const std::atomic<float>& bend,
+FmVoice::FmVoice (const ParameterPointers& parameters, const std::atomic<float>& bend,
                   const std::atomic<float>& modWheel,
                   const std::atomic<const tuning::Table*>& tuningTableToUse)
-    : apvts (state)
-    , pitchBendAmount (bend)
+    : pitchBendAmount (bend)
     , modWheelAmount (modWheel)
     , tuningTable (tuningTableToUse)
 {
-    algorithm = rawValue (apvts, "algorithm");
+    algorithm = rawValue (parameters, "algorithm");
 
     for (int k = 0; k < 4; ++k)
     {
         auto& o = ops[(size_t) k];
-        o.wave = rawValue (apvts, params::opParamId (k, "wave"));
-        o.coarse = rawValue (apvts, params::opParamId (k, "coarse"));
-        o.fine = rawValue (apvts, params::opParamId (k, "fine"));
-        o.level = rawValue (apvts, params::opParamId (k, "level"));
-        o.attack = rawValue (apvts, params::opParamId (k, "attack"));
-        o.decay = rawValue (apvts, params::opParamId (k, "decay"));
-        o.sustain = rawValue (apvts, params::opParamId (k, "sustain"));
-        o.release = rawValue (apvts, params::opParamId (k, "release"));
+        o.wave = rawValue (parameters, params::opParamId (k, "wave"));
+        o.coarse = rawValue (parameters, params::opParamId (k, "coarse"));
+        o.fine = rawValue (parameters, params::opParamId (k, "fine"));
+        o.level = rawValue (parameters, params::opParamId (k, "level"));
+        o.attack = rawValue (parameters, params::opParamId (k, "attack"));
+        o.decay = rawValue (parameters, params::opParamId (k, "decay"));
+        o.sustain = rawValue (parameters, params::opParamId (k, "sustain"));
+        o.release = rawValue (parameters, params::opParamId (k, "release"));
     }
 
-    pitchAttack = rawValue (apvts, "pitch_attack");
-    pitchDecay = rawValue (apvts, "pitch_decay");
-    pitchSustain = rawValue (apvts, "pitch_sustain");
-    pitchRelease = rawValue (apvts, "pitch_release");
-    pitchDepth = rawValue (apvts, "pitch_depth");
-    lfoRate = rawValue (apvts, "lfo_rate");
-    lfoWave = rawValue (apvts, "lfo_wave");
-    lfoPitch = rawValue (apvts, "lfo_pitch");
-    lfoLevel = rawValue (apvts, "lfo_level");
-    macroBrightness = rawValue (apvts, "macro_brightness");
-    macroMovement = rawValue (apvts, "macro_movement");
-    macroBody = rawValue (apvts, "macro_body");
-    macroSpace = rawValue (apvts, "macro_space");
-    bendRange = rawValue (apvts, "bend_range");
+    pitchAttack = rawValue (parameters, "pitch_attack");
+    pitchDecay = rawValue (parameters, "pitch_decay");
+    pitchSustain = rawValue (parameters, "pitch_sustain");
+    pitchRelease = rawValue (parameters, "pitch_release");
+    pitchDepth = rawValue (parameters, "pitch_depth");
+    lfoRate = rawValue (parameters, "lfo_rate");
+    lfoWave = rawValue (parameters, "lfo_wave");
+    lfoPitch = rawValue (parameters, "lfo_pitch");
+    lfoLevel = rawValue (parameters, "lfo_level");
+    macroBrightness = rawValue (parameters, "macro_brightness");
+    macroMovement = rawValue (parameters, "macro_movement");
+    macroBody = rawValue (parameters, "macro_body");
+    macroSpace = rawValue (parameters, "macro_space");
+    bendRange = rawValue (parameters, "bend_range");
 }
 
 FmVoice::~FmVoice() = default;

@@ -2,6 +2,7 @@
 
 #include "engine/Tuning.h"
 #include "engine/Voice.h"
+#include "processor/ParameterPointers.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -15,9 +16,9 @@
 class FmVoice : public juce::SynthesiserVoice
 {
 public:
-    // `tuningTable` holds the note frequencies of a loaded tuning, or nullptr
-    // for standard tuning.
-    FmVoice (juce::AudioProcessorValueTreeState& apvts, const std::atomic<float>& pitchBendAmount,
+    // `parameters` are the processor's raw parameter values; `tuningTable` holds
+    // the note frequencies of a loaded tuning, or nullptr for standard tuning.
+    FmVoice (const ParameterPointers& parameters, const std::atomic<float>& pitchBendAmount,
              const std::atomic<float>& modWheelAmount,
              const std::atomic<const tuning::Table*>& tuningTable);
     ~FmVoice() override;
@@ -83,7 +84,6 @@ private:
     // Adds the fading old note, ramped down to silence, to every channel.
     void renderStealFade (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples);
 
-    juce::AudioProcessorValueTreeState& apvts;
     const std::atomic<float>& pitchBendAmount;
     const std::atomic<float>& modWheelAmount;
     const std::atomic<const tuning::Table*>& tuningTable;

@@ -15,12 +15,7 @@ FmSynthAudioProcessor::FmSynthAudioProcessor()
           BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , apvts (*this, nullptr, "FmSynth", createParameterLayout())
 {
-    auto raw = [this] (const char* id)
-    {
-        auto* p = apvts.getRawParameterValue (id);
-        jassert (p != nullptr);
-        return p;
-    };
+    auto raw = [this] (const char* id) { return parameterPointers.get (id); };
 
     blockParams.brightness = raw ("macro_brightness");
     blockParams.movement = raw ("macro_movement");
@@ -60,7 +55,7 @@ FmSynthAudioProcessor::~FmSynthAudioProcessor() = default;
 
 FmVoice* FmSynthAudioProcessor::createVoice()
 {
-    return new FmVoice (apvts, pitchBendAmount, modWheelAmount, tuning.getTable());
+    return new FmVoice (parameterPointers, pitchBendAmount, modWheelAmount, tuning.getTable());
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout FmSynthAudioProcessor::createParameterLayout()

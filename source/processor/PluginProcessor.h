@@ -7,6 +7,7 @@
 #include "processor/EditHistory.h"
 #include "processor/KeyboardMidiBridge.h"
 #include "processor/MidiLearn.h"
+#include "processor/ParameterPointers.h"
 #include "processor/ProcessorTuning.h"
 #include "processor/VelmoraSynthesiser.h"
 #include "processor/VoiceRateGroups.h"
@@ -178,6 +179,8 @@ public:
     // is read only when no block is being rendered.
     juce::AudioProcessorValueTreeState& getApvts() { return apvts; }
     const juce::AudioProcessorValueTreeState& getApvts() const { return apvts; }
+    // Every parameter's raw value, resolved once; the voices read through these.
+    const ParameterPointers& getParameterPointers() const { return parameterPointers; }
     juce::MidiKeyboardState& getKeyboardState() { return keyboardState; }
     KeyboardMidiBridge& getKeyboardBridge() { return keyboardBridge; }
     ProcessorTuning& getTuning() { return tuning; }
@@ -214,6 +217,7 @@ public:
 private:
     // Members, in construction order.
     juce::AudioProcessorValueTreeState apvts;
+    ParameterPointers parameterPointers { apvts }; // after apvts, which it reads
     juce::MidiKeyboardState keyboardState;
     // On-screen notes to the audio thread and host notes back to the keyboard
     // state, both without a lock on the audio thread.

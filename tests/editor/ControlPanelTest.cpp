@@ -4,6 +4,8 @@
 
 #include "editor/VelmoraEditorContent.h"
 
+#include "editor/ControlTable.h"
+
 #include "EditorTestSupport.h"
 #include "style/Palette.h"
 #include "support/TempDataFolder.h"
@@ -20,64 +22,42 @@ using editortest::setPlain;
 
 namespace
 {
-enum class Kind
-{
-    knob,
-    choice,
-    macro
-};
+using controltable::Kind;
 
+// One shown parameter control as the control table places it.
 struct Row
 {
-    const char* id;
-    const char* label;
+    juce::String id;
+    juce::String label;
     Kind kind;
     int x;
     int y;
     int width;
 };
 
-// The panel's parameter controls, with operator 1 on the operator page.
-const Row kControlRows[] = {
-    { "master", "Master", Kind::knob, 904, 6, 96 },
-    { "algorithm", "Algorithm", Kind::choice, 20, 92, 260 },
-    { "op1_wave", "Waveform", Kind::choice, 20, 322, 132 },
-    { "op1_coarse", "Ratio Coarse", Kind::knob, 174, 322, 96 },
-    { "op1_fine", "Fine (cents)", Kind::knob, 292, 322, 96 },
-    { "op1_level", "Level", Kind::knob, 410, 322, 96 },
-    { "op1_attack", "Attack", Kind::knob, 528, 322, 96 },
-    { "op1_decay", "Decay", Kind::knob, 646, 322, 96 },
-    { "op1_sustain", "Sustain", Kind::knob, 764, 322, 96 },
-    { "op1_release", "Release", Kind::knob, 882, 322, 96 },
-    { "pitch_attack", "Attack", Kind::knob, 20, 460, 96 },
-    { "pitch_decay", "Decay", Kind::knob, 124, 460, 96 },
-    { "pitch_sustain", "Sustain", Kind::knob, 228, 460, 96 },
-    { "pitch_release", "Release", Kind::knob, 332, 460, 96 },
-    { "pitch_depth", "Depth (st)", Kind::knob, 436, 460, 96 },
-    { "lfo_wave", "LFO Wave", Kind::choice, 20, 600, 132 },
-    { "lfo_rate", "Rate (Hz)", Kind::knob, 170, 600, 96 },
-    { "lfo_pitch", "Pitch (st)", Kind::knob, 274, 600, 96 },
-    { "lfo_level", "Level", Kind::knob, 378, 600, 96 },
-    { "filter_type", "Filter", Kind::choice, 560, 460, 132 },
-    { "filter_cutoff", "Cutoff (Hz)", Kind::knob, 700, 460, 96 },
-    { "filter_reso", "Resonance", Kind::knob, 804, 460, 96 },
-    { "rev_mix", "Rev Mix", Kind::knob, 20, 760, 96 },
-    { "rev_size", "Rev Size", Kind::knob, 124, 760, 96 },
-    { "rev_damp", "Rev Damp", Kind::knob, 228, 760, 96 },
-    { "dly_time", "Dly Time (ms)", Kind::knob, 340, 760, 96 },
-    { "dly_fdbk", "Dly Fdbk", Kind::knob, 444, 760, 96 },
-    { "dly_mix", "Dly Mix", Kind::knob, 548, 760, 96 },
-    { "cho_rate", "Cho Rate (Hz)", Kind::knob, 660, 760, 96 },
-    { "cho_depth", "Cho Depth", Kind::knob, 764, 760, 96 },
-    { "cho_mix", "Cho Mix", Kind::knob, 868, 760, 96 },
-    { "macro_brightness", "Brightness", Kind::macro, 40, 894, 140 },
-    { "macro_movement", "Movement", Kind::macro, 250, 894, 140 },
-    { "macro_body", "Body", Kind::macro, 460, 894, 140 },
-    { "macro_space", "Space", Kind::macro, 670, 894, 140 },
-};
+// The panel's parameter controls with the given operator (1..4) on the operator
+// page, read from the editor's own control table: the test checks the panel
+// against the table's rows and the layout rules of each kind, never a copy.
+std::vector<Row> shownControlRows (int operatorNumber)
+{
+    std::vector<Row> rows;
 
-const char* const kOperatorSuffixes[] = { "wave",   "coarse", "fine",    "level",
-                                          "attack", "decay",  "sustain", "release" };
+    const auto add = [&rows] (const controltable::Placement& p) {
+        rows.push_back ({ p.parameterId, p.labelText, p.kind, p.x, p.y, p.width });
+    };
+
+    add (controltable::kMaster);
+    add (controltable::kAlgorithm);
+
+    for (const auto& p : controltable::kOperatorPage)
+        rows.push_back ({ "op" + juce::String (operatorNumber) + "_" + p.suffix, p.labelText,
+                          p.kind, p.x, controltable::kOperatorPageY, p.width });
+
+    for (const auto& p : controltable::kSectionControls)
+        add (p);
+
+    return rows;
+}
 
 class ControlPanel : public testing::Test
 {
@@ -138,10 +118,14 @@ public:
     static std::vector<juce::String> expectedPage (int number)
     {
         std::vector<juce::String> ids;
-        for (auto* suffix : kOperatorSuffixes)
-            ids.push_back ("op" + juce::String (number) + "_" + suffix);
+        for (const auto& p : controltable::kOperatorPage)
+            ids.push_back ("op" + juce::String (number) + "_" + p.suffix);
         return ids;
     }
+
+    // The control of one table row: its label and control at the row's place with
+    // its kind's sizes and styles, and moving it changes its parameter only.
+    void checkControlAgainstItsRow (const Row& row);
 
     TempDataFolder dataFolder;
     FmSynthAudioProcessor processor;
@@ -154,11 +138,28 @@ TEST_F (ControlPanel, EveryControlOfTheTableSitsAtItsPlaceAndMovesItsParameter)
 {
     EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 0, 1024, 1146));
 
-    for (const auto& row : kControlRows)
+    for (int op = 1; op <= 4; ++op)
     {
-        SCOPED_TRACE (row.id);
+        panel.selectOperator (op - 1);
 
-        auto* name = label (juce::String (row.id) + ".label");
+        for (const auto& row : shownControlRows (op))
+        {
+            SCOPED_TRACE (row.id);
+            checkControlAgainstItsRow (row);
+        }
+    }
+}
+
+void ControlPanel::checkControlAgainstItsRow (const Row& row)
+{
+    {
+        // The table's kind agrees with the parameter: choices are shown in boxes.
+        auto* parameter = processor.getApvts().getParameter (row.id);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice*> (parameter) != nullptr,
+                   row.kind == Kind::choice);
+
+        auto* name = label (row.id + ".label");
         ASSERT_NE (name, nullptr);
         EXPECT_EQ (name->getText(), row.label);
         EXPECT_TRUE (name->isVisible());
@@ -177,7 +178,7 @@ TEST_F (ControlPanel, EveryControlOfTheTableSitsAtItsPlaceAndMovesItsParameter)
                 EXPECT_EQ (slider (row.id)->getTextBoxWidth(), 96);
                 EXPECT_EQ (slider (row.id)->getTextBoxHeight(), 18);
                 break;
-            case Kind::macro:
+            case Kind::macroKnob:
                 control = slider (row.id);
                 ASSERT_NE (control, nullptr);
                 EXPECT_EQ (name->getBounds(), juce::Rectangle<int> (row.x, row.y, 140, 22));
@@ -591,7 +592,8 @@ TEST_F (ControlPanel, VisibleControlsLieInsideThePanelAndNeverOverlap)
             controls.push_back (c);
     }
 
-    ASSERT_EQ (controls.size(), 2 * std::size (kControlRows)) << "each shown control and its label";
+    ASSERT_EQ (controls.size(), 2 * shownControlRows (1).size())
+        << "each shown control and its label";
 
     for (size_t i = 0; i < controls.size(); ++i)
     {

@@ -32,7 +32,8 @@ std::vector<float> renderOneVoice (FmSynthAudioProcessor& p, const std::vector<N
     // The wheels at rest, as the processor holds them until MIDI moves them.
     const std::atomic<float> noBend { 0.0f }, noWheel { 0.0f };
     VelmoraSynthesiser synth;
-    synth.addVoice (new FmVoice (p.getApvts(), noBend, noWheel, p.getTuning().getTable()));
+    synth.addVoice (
+        new FmVoice (p.getParameterPointers(), noBend, noWheel, p.getTuning().getTable()));
     synth.addSound (new AllNotesSound());
     synth.setCurrentPlaybackSampleRate (kRate);
 

@@ -37,7 +37,7 @@ renderGroups (FmSynthAudioProcessor& p, const std::vector<Note>& notes, int tota
     // The wheels at rest, as the processor holds them until MIDI moves them.
     const std::atomic<float> noBend { 0.0f }, noWheel { 0.0f };
     VelmoraSynthesiser synth;
-    auto* voice = new FmVoice (p.getApvts(), noBend, noWheel, p.getTuning().getTable());
+    auto* voice = new FmVoice (p.getParameterPointers(), noBend, noWheel, p.getTuning().getTable());
     voice->setMultiRate (true);
     synth.addVoice (voice);
     synth.addSound (new AllNotesSound());

@@ -466,8 +466,40 @@ TEST_F (VelmoraKeyboardTest, SavesAPicture)
     processor->getKeyboardState().noteOff (1, 79, 0.0f);
     tick (8);
 
-    widgettest::savePng (widgettest::renderOver (*keyboard, juce::Colour (0xff17171d), 2.0f),
-                         "keyboard");
+    const auto picture = widgettest::renderOver (*keyboard, juce::Colour (0xff17171d), 2.0f);
+
+    // What the picture must show, at twice the panel size: each lit key tinted
+    // towards the accent by its velocity (red well above blue), the fading key still
+    // faintly lit, the unlit keys in their plain colours.
+    const auto amberAt = [&picture] (float whiteKeys, float y)
+    {
+        const auto c =
+            picture.getPixelAt ((int) (2.0f * whiteKeys * kWhitePitch), (int) (2.0f * y));
+        return c.getRed() - c.getBlue();
+    };
+
+    const float lowerPart = 100.0f; // below the black keys, above nothing else
+    const int c4 = amberAt (14.5f, lowerPart);
+    const int e4 = amberAt (16.5f, lowerPart);
+    const int g2 = amberAt (4.5f, lowerPart);
+    const int g5 = amberAt (25.5f, lowerPart);
+    const int d4 = amberAt (15.5f, lowerPart);
+
+    EXPECT_GT (c4, e4 + 10) << "full velocity glows more than medium";
+    EXPECT_GT (e4, g2 + 10) << "medium glows more than soft";
+    EXPECT_GT (g2, d4 + 5) << "a soft key still shows";
+    EXPECT_GT (g5, d4 + 5) << "the released key is still fading";
+    EXPECT_TRUE (pixelIs (
+        picture, (int) (2.0f * 15.5f * kWhitePitch), (int) (2.0f * lowerPart),
+        gradientAt (palette::kWhiteKey, palette::kWhiteKeyEdge, lowerPart + 0.25f, kPanelHeight),
+        4))
+        << "an unlit white key";
+
+    const float blackKeyMiddle = 30.0f;
+    EXPECT_GT (amberAt (18.0f, blackKeyMiddle), amberAt (19.0f, blackKeyMiddle) + 10)
+        << "F#4 lit, G#4 dark";
+
+    widgettest::savePng (picture, "keyboard");
 }
 
 //==============================================================================

@@ -508,8 +508,36 @@ TEST (VelmoraLookAndFeelPicture, SavesAStyleSheet)
         knob->setEnabled (i != 3);
     }
 
-    widgettest::savePng (widgettest::renderOver (sheet, palette::kBackground, 2.0f),
-                         "look-and-feel");
+    const auto picture = widgettest::renderOver (sheet, palette::kBackground, 2.0f);
+
+    // What the sheet must show, at twice its size: the toggled button's accent
+    // border beside a normal button's plain one, and each knob's pointer at its
+    // value's angle (bright), with the body dark on the opposite side. A knob's
+    // rotary area is its top 96 x 50, so its centre lies at (48, 25).
+    EXPECT_TRUE (pixelIs (picture, 2 * (20 + 82 * 3), 2 * 51, palette::kAccent))
+        << "toggled button's border";
+    EXPECT_TRUE (pixelIs (picture, 2 * 20, 2 * 51, palette::kControlBorder))
+        << "normal button's border";
+
+    for (int i = 0; i < 4; ++i)
+    {
+        const float angle = kStartAngle + (float) values[i] * (kEndAngle - kStartAngle);
+        const float cx = (float) (20 + 104 * i) + 48.0f;
+        const float cy = 184.0f + 25.0f;
+        const auto brightnessAt = [&] (float a)
+        {
+            return picture
+                .getPixelAt ((int) (2.0f * (cx + 6.0f * std::sin (a))),
+                             (int) (2.0f * (cy - 6.0f * std::cos (a))))
+                .getPerceivedBrightness();
+        };
+
+        EXPECT_GT (brightnessAt (angle), 0.6f) << "knob " << i << "'s pointer";
+        EXPECT_LT (brightnessAt (angle + juce::MathConstants<float>::pi), 0.3f)
+            << "knob " << i << " opposite its pointer";
+    }
+
+    widgettest::savePng (picture, "look-and-feel");
 
     parts.clear();
     sheet.setLookAndFeel (nullptr);

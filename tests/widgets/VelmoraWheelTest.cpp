@@ -316,5 +316,36 @@ TEST (VelmoraWheelPixels, SavesAPicture)
     strip.addAndMakeVisible (bend);
     strip.addAndMakeVisible (mod);
 
-    widgettest::savePng (widgettest::renderOver (strip, juce::Colour (0xff17171d), 3.0f), "wheels");
+    const auto picture = widgettest::renderOver (strip, juce::Colour (0xff17171d), 3.0f);
+
+    // What the picture must show, at three times the panel size: each thumb centred
+    // on its value's height (the travel runs from y = 6 at the top to y = 98 at the
+    // bottom, bend's middle at 52) and not at rest; bend's centre mark at 52.
+    struct Probe
+    {
+        const char* what;
+        float x;
+        float y;
+        bool accent;
+    };
+
+    const Probe probes[] = {
+        { "bend thumb at 0.45", 10.0f, 52.0f - 0.45f * 46.0f, true },
+        { "bend thumb, other side", 26.0f, 52.0f - 0.45f * 46.0f, true },
+        { "bend at rest shows no thumb", 18.0f, 60.0f, false },
+        { "mod thumb at 0.7", 50.0f, 98.0f - 0.7f * 92.0f, true },
+        { "mod thumb, other side", 66.0f, 98.0f - 0.7f * 92.0f, true },
+        { "mod at rest shows no thumb", 58.0f, 94.0f, false },
+    };
+
+    for (const auto& p : probes)
+        EXPECT_EQ ((bool) pixelIs (picture, (int) (3.0f * p.x), (int) (3.0f * p.y),
+                                   palette::kAccent, p.accent ? 3 : 60),
+                   p.accent)
+            << p.what;
+
+    EXPECT_TRUE (pixelIs (picture, 3 * 6 + 1, 3 * 52 + 1, palette::kHeading))
+        << "bend's centre mark";
+
+    widgettest::savePng (picture, "wheels");
 }
