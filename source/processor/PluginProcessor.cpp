@@ -1,6 +1,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "engine/Macros.h"
+#include "engine/ParameterTable.h"
 
 #include "processor/AllNotesSound.h"
 #include "processor/FmVoice.h"
@@ -9,6 +10,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+namespace
+{
+// The output filter's settings stay within their parameters' ranges.
+constexpr const auto& kCutoffRow = params::parameterRow ("filter_cutoff");
+constexpr const auto& kResonanceRow = params::parameterRow ("filter_reso");
+} // namespace
 
 FmSynthAudioProcessor::FmSynthAudioProcessor()
     : juce::AudioProcessor (
@@ -248,8 +256,8 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     for (auto& f : outputFilters)
     {
         f.type = filterType;
-        f.cutoff = juce::jlimit (20.0f, 20000.0f, cutoff);
-        f.resonance = juce::jlimit (0.5f, 10.0f, filterReso);
+        f.cutoff = juce::jlimit (kCutoffRow.start, kCutoffRow.end, cutoff);
+        f.resonance = juce::jlimit (kResonanceRow.start, kResonanceRow.end, filterReso);
 
         if (f.type != Biquad::off)
             f.updateCoefficients();
