@@ -99,16 +99,10 @@ void VelmoraEditorContent::copyAbCompare()
 
 void VelmoraEditorContent::refreshAfterSoundChange()
 {
-    const int current = processorRef.getCurrentPresetIndex();
-    const bool hasCurrent = current >= 0 && current < processorRef.getNumPresets();
-    presetCombo.setSelectedId (hasCurrent ? current + 1 : 0, juce::dontSendNotification);
+    presetBar->refresh();
 
     // The next timer tick pushes the algorithm to the diagram.
     lastAlgorithm = -1;
-
-    updatePresetButtons();
-    updateModifiedIndicator();
-    updateFavoriteButton();
     updateEditButtons();
 }
 

@@ -1,20 +1,16 @@
-// The preset bar of VelmoraEditorContent: the menu, "<" and ">", the star, Save,
-// Delete and the "*" marker. The bar owns no preset data; it shows the
-// processor's presets and favourites and calls the processor's operations.
-
-#include "editor/VelmoraEditorContent.h"
+#include "editor/PresetBar.h"
 
 #include "presets/FactoryPresets.h"
-#include "processor/PluginProcessor.h"
 #include "style/Fonts.h"
 #include "style/Palette.h"
+#include "style/VelmoraLookAndFeel.h"
 
 #include <algorithm>
 #include <tuple>
 
 namespace
 {
-constexpr int kNumFactory = FmSynthAudioProcessor::kNumFactoryPresets;
+constexpr int kNumFactory = presets::kNumFactoryPresets;
 
 // " — ": an em dash (U+2014) with a space on each side.
 const juce::String& dashSeparator()
@@ -29,8 +25,18 @@ juce::String quoted (const juce::String& text)
 }
 } // namespace
 
-void VelmoraEditorContent::wirePresetBar()
+PresetBar::PresetBar (presets::PresetLibrary& presetLibrary,
+                      std::function<void (int index)> recallPreset, VelmoraLookAndFeel& lookAndFeel,
+                      juce::Component& owner)
+    : library (presetLibrary)
+    , recall (std::move (recallPreset))
+    , dialogLookAndFeel (lookAndFeel)
+    , dialogOwner (owner)
 {
+    setComponentID ("presetBar");
+    // Clicks between the controls reach the panel underneath, as without a bar.
+    setInterceptsMouseClicks (false, true);
+
     presetLabel.setComponentID ("presetLabel");
     presetLabel.setText ("Preset", juce::dontSendNotification);
     presetLabel.setFont (velmoraFont (11.0f, true));
@@ -86,26 +92,67 @@ void VelmoraEditorContent::wirePresetBar()
     addChildComponent (modifiedIndicator);
 }
 
-//==============================================================================
-bool VelmoraEditorContent::isUserPresetIndex (int index) const
+PresetBar::~PresetBar()
 {
-    return index >= kNumFactory && index - kNumFactory < (int) processorRef.getUserPresets().size();
+    // A question still open would outlive the bar it reports to.
+    if (auto* dialog = openDialog.getComponent())
+        delete dialog;
 }
 
-juce::String VelmoraEditorContent::getPresetItemText (int index) const
+void PresetBar::addStyled (juce::Component& control)
+{
+    addAndMakeVisible (control);
+
+    // A combo box's text is made by the look-and-feel in effect when the control is
+    // built; the owner sends the bar a look-and-feel change once it is on the panel,
+    // which reaches this control too.
+    control.sendLookAndFeelChange();
+}
+
+void PresetBar::resized()
+{
+    // Offsets from the bar's top-left corner (kX, kY on the panel).
+    presetLabel.setBounds (0, 0, 70, 18);
+    prevButton.setBounds (0, 20, 32, 26);
+    presetCombo.setBounds (38, 20, 330, 26);
+    nextButton.setBounds (374, 20, 32, 26);
+    favoriteButton.setBounds (412, 20, 30, 26);
+    saveButton.setBounds (448, 20, 40, 26);
+    deleteButton.setBounds (494, 20, 44, 26);
+    modifiedIndicator.setBounds (542, 20, 20, 26);
+}
+
+void PresetBar::refresh()
+{
+    const int current = library.getCurrentPresetIndex();
+    const bool hasCurrent = current >= 0 && current < library.getNumPresets();
+    presetCombo.setSelectedId (hasCurrent ? current + 1 : 0, juce::dontSendNotification);
+
+    updatePresetButtons();
+    updateModifiedIndicator();
+    updateFavoriteButton();
+}
+
+//==============================================================================
+bool PresetBar::isUserPresetIndex (int index) const
+{
+    return index >= kNumFactory && index - kNumFactory < (int) library.getUserPresets().size();
+}
+
+juce::String PresetBar::getPresetItemText (int index) const
 {
     if (index >= kNumFactory)
         return "User" + dashSeparator() +
-               processorRef.getUserPresets()[(size_t) (index - kNumFactory)].name;
+               library.getUserPresets()[(size_t) (index - kNumFactory)].name;
 
     const auto& preset = presets::kFactoryPresets[(size_t) index];
     return juce::String (preset.category) + dashSeparator() + preset.name;
 }
 
-std::vector<int> VelmoraEditorContent::getPresetMenuOrder() const
+std::vector<int> PresetBar::getPresetMenuOrder() const
 {
     std::vector<int> order;
-    order.reserve ((size_t) processorRef.getNumPresets());
+    order.reserve ((size_t) library.getNumPresets());
 
     // Categories in the order they first occur in the bank, computed each time.
     juce::StringArray categories;
@@ -117,13 +164,13 @@ std::vector<int> VelmoraEditorContent::getPresetMenuOrder() const
             if (category == presets::kFactoryPresets[(size_t) i].category)
                 order.push_back (i);
 
-    for (int i = kNumFactory; i < processorRef.getNumPresets(); ++i)
+    for (int i = kNumFactory; i < library.getNumPresets(); ++i)
         order.push_back (i);
 
     return order;
 }
 
-void VelmoraEditorContent::addPresetMenuItem (const juce::String& text, int id)
+void PresetBar::addPresetMenuItem (const juce::String& text, int id)
 {
     // Straight into the menu: a favourite is listed twice under the same ID, which
     // ComboBox::addItem treats as a mistake. The combo box finds and selects items
@@ -131,14 +178,14 @@ void VelmoraEditorContent::addPresetMenuItem (const juce::String& text, int id)
     presetCombo.getRootMenu()->addItem (id, text);
 }
 
-void VelmoraEditorContent::rebuildPresetCombo()
+void PresetBar::rebuildPresetCombo()
 {
     // Cleared without a change notification: a posted change would arrive after the
     // rebuild has selected the current preset again and reload it, throwing away
     // any unsaved edits (after a star toggle, for instance).
     presetCombo.clear (juce::dontSendNotification);
 
-    const auto favourites = processorRef.getFavoriteIndices();
+    const auto favourites = library.getFavoriteIndices();
 
     for (int index : favourites)
         if (index < kNumFactory || isUserPresetIndex (index))
@@ -165,16 +212,16 @@ void VelmoraEditorContent::rebuildPresetCombo()
         addPresetMenuItem (getPresetItemText (index), index + 1);
     }
 
-    if (!processorRef.getUserPresets().empty())
+    if (!library.getUserPresets().empty())
     {
         presetCombo.addSeparator();
 
-        for (int i = kNumFactory; i < processorRef.getNumPresets(); ++i)
+        for (int i = kNumFactory; i < library.getNumPresets(); ++i)
             addPresetMenuItem (getPresetItemText (i), i + 1);
     }
 
-    const int current = processorRef.getCurrentPresetIndex();
-    const bool hasCurrent = current >= 0 && current < processorRef.getNumPresets();
+    const int current = library.getCurrentPresetIndex();
+    const bool hasCurrent = current >= 0 && current < library.getNumPresets();
     presetCombo.setSelectedId (hasCurrent ? current + 1 : 0, juce::dontSendNotification);
 
     updatePresetButtons();
@@ -182,21 +229,23 @@ void VelmoraEditorContent::rebuildPresetCombo()
     updateFavoriteButton();
 }
 
-void VelmoraEditorContent::loadPreset (int index)
+void PresetBar::loadPreset (int index)
 {
-    if (index < 0 || index >= processorRef.getNumPresets())
+    if (index < 0 || index >= library.getNumPresets())
         return;
 
-    // A recall is one step of the edit history.
-    processorRef.loadPresetAsEdit (index);
-    refreshAfterSoundChange();
+    recall (index);
+    refresh();
+
+    if (onSoundChanged)
+        onSoundChanged();
 }
 
-void VelmoraEditorContent::stepPreset (int direction)
+void PresetBar::stepPreset (int direction)
 {
     const auto order = getPresetMenuOrder();
     const int n = (int) order.size();
-    const auto found = std::find (order.begin(), order.end(), processorRef.getCurrentPresetIndex());
+    const auto found = std::find (order.begin(), order.end(), library.getCurrentPresetIndex());
 
     int target = 0;
 
@@ -214,18 +263,18 @@ void VelmoraEditorContent::stepPreset (int direction)
 }
 
 //==============================================================================
-void VelmoraEditorContent::updatePresetButtons()
+void PresetBar::updatePresetButtons()
 {
-    deleteButton.setEnabled (processorRef.getCurrentPresetIndex() >= kNumFactory);
+    deleteButton.setEnabled (library.getCurrentPresetIndex() >= kNumFactory);
 }
 
-void VelmoraEditorContent::updateFavoriteButton()
+void PresetBar::updateFavoriteButton()
 {
-    const int i = processorRef.getCurrentPresetIndex();
+    const int i = library.getCurrentPresetIndex();
 
-    if (i >= 0 && i < processorRef.getNumPresets())
+    if (i >= 0 && i < library.getNumPresets())
     {
-        const bool starred = processorRef.isFavorite (i);
+        const bool starred = library.isFavorite (i);
         favoriteButton.setEnabled (true);
         favoriteButton.setButtonText (starred ? palette::kStarFilled : palette::kStarOutline);
         favoriteButton.setColour (juce::TextButton::textColourOffId,
@@ -239,83 +288,81 @@ void VelmoraEditorContent::updateFavoriteButton()
     }
 }
 
-void VelmoraEditorContent::updateModifiedIndicator()
+void PresetBar::updateModifiedIndicator()
 {
-    const bool modified = processorRef.isCurrentPresetModified();
+    const bool modified = library.isCurrentPresetModified();
 
     if (modified != modifiedIndicator.isVisible())
         modifiedIndicator.setVisible (modified);
 }
 
-void VelmoraEditorContent::toggleCurrentFavorite()
+void PresetBar::toggleCurrentFavorite()
 {
-    const int i = processorRef.getCurrentPresetIndex();
+    const int i = library.getCurrentPresetIndex();
 
     if (i < 0)
         return;
 
-    processorRef.toggleFavorite (i);
+    library.toggleFavorite (i);
     rebuildPresetCombo();
 }
 
 //==============================================================================
-std::unique_ptr<juce::AlertWindow>
-VelmoraEditorContent::makeQuestion (const juce::String& title, const juce::String& message,
-                                    const juce::String& confirmText)
+std::unique_ptr<juce::AlertWindow> PresetBar::makeQuestion (const juce::String& title,
+                                                            const juce::String& message,
+                                                            const juce::String& confirmText)
 {
     auto dialog = std::make_unique<juce::AlertWindow> (
-        title, message, juce::MessageBoxIconType::QuestionIcon, this);
-    lookAndFeel->adoptWindow (*dialog);
+        title, message, juce::MessageBoxIconType::QuestionIcon, &dialogOwner);
+    dialogLookAndFeel.adoptWindow (*dialog);
     dialog->addButton (confirmText, 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
     return dialog;
 }
 
-void VelmoraEditorContent::showDialog (std::unique_ptr<juce::AlertWindow> dialog,
-                                       std::function<void (int, juce::AlertWindow&)> onClose)
+void PresetBar::showDialog (std::unique_ptr<juce::AlertWindow> dialog,
+                            std::function<void (int, juce::AlertWindow&)> onClose)
 {
-    juce::Component::SafePointer<VelmoraEditorContent> panel (this);
+    juce::Component::SafePointer<PresetBar> bar (this);
     juce::Component::SafePointer<juce::AlertWindow> window (dialog.get());
     openDialog = window;
 
     // The modal manager owns the window from here and deletes it after the callback.
-    dialog.release()->enterModalState (
-        true,
-        juce::ModalCallbackFunction::create (
-            [panel, window, onClose = std::move (onClose)] (int result)
-            {
-                if (panel != nullptr && window != nullptr)
-                    onClose (result, *window);
-            }),
-        true);
+    dialog.release()->enterModalState (true,
+                                       juce::ModalCallbackFunction::create (
+                                           [bar, window, onClose = std::move (onClose)] (int result)
+                                           {
+                                               if (bar != nullptr && window != nullptr)
+                                                   onClose (result, *window);
+                                           }),
+                                       true);
 }
 
-void VelmoraEditorContent::confirmDeleteCurrentPreset()
+void PresetBar::confirmDeleteCurrentPreset()
 {
-    const int index = processorRef.getCurrentPresetIndex();
+    const int index = library.getCurrentPresetIndex();
 
     if (!isUserPresetIndex (index))
         return;
 
-    const auto& name = processorRef.getUserPresets()[(size_t) (index - kNumFactory)].name;
+    const auto& name = library.getUserPresets()[(size_t) (index - kNumFactory)].name;
 
     showDialog (makeQuestion ("Delete Preset?",
                               "Delete the user preset " + quoted (name) + "? This can't be undone.",
                               "Delete"),
                 [this, index] (int result, juce::AlertWindow&)
                 {
-                    if (result == 1 && processorRef.deleteUserPreset (index))
+                    if (result == 1 && library.deleteUserPreset (index))
                         rebuildPresetCombo();
                 });
 }
 
-void VelmoraEditorContent::showSavePresetDialog()
+void PresetBar::showSavePresetDialog()
 {
-    const int current = processorRef.getCurrentPresetIndex();
-    const auto initialName =
-        isUserPresetIndex (current)
-            ? processorRef.getUserPresets()[(size_t) (current - kNumFactory)].name
-            : juce::String();
+    const int current = library.getCurrentPresetIndex();
+    const auto initialName = isUserPresetIndex (current)
+                                 ? library.getUserPresets()[(size_t) (current - kNumFactory)].name
+                                 : juce::String();
 
     auto dialog = makeQuestion ("Save Preset", "Name your preset:", "Save");
     dialog->addTextEditor ("name", initialName, "Preset name:", false);
@@ -342,14 +389,14 @@ void VelmoraEditorContent::showSavePresetDialog()
         }
 }
 
-void VelmoraEditorContent::saveUserPresetWithName (const juce::String& name)
+void PresetBar::saveUserPresetWithName (const juce::String& name)
 {
-    const auto file = FmSynthAudioProcessor::getUserPresetFileForName (name);
-    const int current = processorRef.getCurrentPresetIndex();
+    const auto file = presets::PresetLibrary::getUserPresetFileForName (name);
+    const int current = library.getCurrentPresetIndex();
 
     // Saving over the preset in use needs no question.
     if (isUserPresetIndex (current) &&
-        processorRef.getUserPresets()[(size_t) (current - kNumFactory)].file == file)
+        library.getUserPresets()[(size_t) (current - kNumFactory)].file == file)
     {
         finishSaveUserPreset (name);
         return;
@@ -361,7 +408,7 @@ void VelmoraEditorContent::saveUserPresetWithName (const juce::String& name)
         return;
     }
 
-    const auto shownName = FmSynthAudioProcessor::sanitiseUserPresetName (name);
+    const auto shownName = presets::PresetLibrary::sanitiseUserPresetName (name);
 
     showDialog (
         makeQuestion ("Overwrite Preset?",
@@ -374,9 +421,9 @@ void VelmoraEditorContent::saveUserPresetWithName (const juce::String& name)
         });
 }
 
-void VelmoraEditorContent::finishSaveUserPreset (const juce::String& name)
+void PresetBar::finishSaveUserPreset (const juce::String& name)
 {
-    if (processorRef.saveUserPreset (name))
+    if (library.saveUserPreset (name))
     {
         rebuildPresetCombo();
         return;
@@ -384,5 +431,5 @@ void VelmoraEditorContent::finishSaveUserPreset (const juce::String& name)
 
     juce::AlertWindow::showMessageBoxAsync (
         juce::MessageBoxIconType::WarningIcon, "Could Not Save Preset",
-        "The preset could not be saved. Check the preset name and try again.", {}, this);
+        "The preset could not be saved. Check the preset name and try again.", {}, &dialogOwner);
 }

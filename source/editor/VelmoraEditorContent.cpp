@@ -47,9 +47,9 @@ VelmoraEditorContent::VelmoraEditorContent (FmSynthAudioProcessor& processor)
         juce::ImageCache::getFromMemory (BinaryData::velmorabg_jpg, BinaryData::velmorabg_jpgSize);
 
     createTitleAndMaster();
-    wirePresetBar();
+    createPresetBar();
     wireEditControls();
-    rebuildPresetCombo();
+    presetBar->rebuildPresetCombo();
     createAlgorithmSection();
     createHeadings();
     selectOperator (0);
@@ -66,14 +66,29 @@ VelmoraEditorContent::~VelmoraEditorContent()
 {
     stopTimer();
 
-    // A question still open would outlive the panel it reports to.
-    if (auto* dialog = openDialog.getComponent())
+    // A question still open would outlive the look-and-feel it is drawn with.
+    if (auto* dialog = presetBar->getOpenDialog())
         delete dialog;
 
     setLookAndFeel (nullptr);
 }
 
 //==============================================================================
+void VelmoraEditorContent::createPresetBar()
+{
+    // A recall is one step of the edit history.
+    presetBar = std::make_unique<PresetBar> (
+        processorRef.getPresetLibrary(),
+        [this] (int index) { processorRef.loadPresetAsEdit (index); }, *lookAndFeel, *this);
+    presetBar->onSoundChanged = [this]
+    {
+        // The next timer tick pushes the algorithm to the diagram.
+        lastAlgorithm = -1;
+        updateEditButtons();
+    };
+    addStyled (*presetBar);
+}
+
 void VelmoraEditorContent::createTuningRow()
 {
     tuningRow = std::make_unique<TuningRow> (processorRef.getTuning());
@@ -381,14 +396,8 @@ void VelmoraEditorContent::resized()
     if (tuningRow != nullptr)
         tuningRow->setBounds (560, 668, TuningRow::kWidth, TuningRow::kHeight);
 
-    presetLabel.setBounds (330, 14, 70, 18);
-    prevButton.setBounds (330, 34, 32, 26);
-    presetCombo.setBounds (368, 34, 330, 26);
-    nextButton.setBounds (704, 34, 32, 26);
-    favoriteButton.setBounds (742, 34, 30, 26);
-    saveButton.setBounds (778, 34, 40, 26);
-    deleteButton.setBounds (824, 34, 44, 26);
-    modifiedIndicator.setBounds (872, 34, 20, 26);
+    if (presetBar != nullptr)
+        presetBar->setBounds (PresetBar::kX, PresetBar::kY, PresetBar::kWidth, PresetBar::kHeight);
 
     undoButton.setBounds (20, 202, 56, 28);
     redoButton.setBounds (82, 202, 56, 28);
@@ -429,7 +438,7 @@ void VelmoraEditorContent::timerCallback()
         algorithmDiagram.setAlgorithm (algorithm);
     }
 
-    updateModifiedIndicator();
+    presetBar->updateModifiedIndicator();
     tuningRow->refresh();
     updateEditButtons();
 

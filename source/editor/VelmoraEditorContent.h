@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PresetBar.h"
 #include "editor/TuningRow.h"
 #include "style/VelmoraLookAndFeel.h"
 #include "widgets/AlgorithmDiagram.h"
@@ -28,10 +29,9 @@ class FmSynthAudioProcessor;
 //
 // Every child carries a component ID: a parameter control has its parameter ID,
 // its label that ID + ".label", and every other child its member's name
-// ("presetCombo", "favoriteButton", "bendWheel", ...; "opButton1" to "opButton4").
-//
-// The preset bar's behaviour (the second block of public operations) lives in
-// PresetBar.cpp.
+// ("bendWheel", ...; "opButton1" to "opButton4"). The preset bar ("presetBar")
+// is a component of its own whose controls keep their IDs ("presetCombo",
+// "favoriteButton", ...); the second block of public operations forwards to it.
 class VelmoraEditorContent : public juce::Component, public juce::Timer
 {
 public:
@@ -53,39 +53,25 @@ public:
     VelmoraKeyboard* getKeyboard() noexcept { return keyboard.get(); }
 
     //==========================================================================
-    // Preset bar
+    // Preset bar: forwards to the PresetBar component (see PresetBar.h)
 
-    // Refills the preset menu from the processor (favourites, factory groups,
-    // user presets), selects the current preset and refreshes the bar.
-    void rebuildPresetCombo();
+    PresetBar& getPresetBar() noexcept { return *presetBar; }
 
-    // Recalls a preset (an index of the shared preset index space) and refreshes the bar.
-    void loadPreset (int index);
-
-    // Recalls the previous (-1) or next (+1) preset in menu order, wrapping round.
-    void stepPreset (int direction);
-
-    void updatePresetButtons();
-    void updateFavoriteButton();
-    void updateModifiedIndicator();
-
-    // The star button: stars or un-stars the current preset.
-    void toggleCurrentFavorite();
-
-    // The Delete button: asks, then deletes the current user preset.
-    void confirmDeleteCurrentPreset();
-
-    // The Save button: asks for a name, then saves under it.
-    void showSavePresetDialog();
-
-    // Saves under name, asking first when that would overwrite another preset's file.
-    void saveUserPresetWithName (const juce::String& name);
-
-    // Saves through the processor; a failure shows a warning box.
-    void finishSaveUserPreset (const juce::String& name);
-
-    // The question dialog the bar is showing, or nullptr.
-    juce::AlertWindow* getOpenDialog() const noexcept { return openDialog.getComponent(); }
+    void rebuildPresetCombo() { presetBar->rebuildPresetCombo(); }
+    void loadPreset (int index) { presetBar->loadPreset (index); }
+    void stepPreset (int direction) { presetBar->stepPreset (direction); }
+    void updatePresetButtons() { presetBar->updatePresetButtons(); }
+    void updateFavoriteButton() { presetBar->updateFavoriteButton(); }
+    void updateModifiedIndicator() { presetBar->updateModifiedIndicator(); }
+    void toggleCurrentFavorite() { presetBar->toggleCurrentFavorite(); }
+    void confirmDeleteCurrentPreset() { presetBar->confirmDeleteCurrentPreset(); }
+    void showSavePresetDialog() { presetBar->showSavePresetDialog(); }
+    void saveUserPresetWithName (const juce::String& name)
+    {
+        presetBar->saveUserPresetWithName (name);
+    }
+    void finishSaveUserPreset (const juce::String& name) { presetBar->finishSaveUserPreset (name); }
+    juce::AlertWindow* getOpenDialog() const noexcept { return presetBar->getOpenDialog(); }
 
     //==========================================================================
     // Editing: undo and redo, the A/B comparison, MIDI learn (EditControls.cpp)
@@ -154,7 +140,7 @@ private:
     void createSectionControls();
     void createPerformanceStrip();
     void createTuningRow();
-    void wirePresetBar();
+    void createPresetBar();
     void wireEditControls();
     void showParameterMenu (const juce::String& parameterID, juce::Component& target);
 
@@ -166,22 +152,6 @@ private:
     // mirrors the processor's setting into it.
     void createQualityControl();
     void updateQualityControl();
-
-    // Shows a modal, asynchronous dialog that deletes itself when dismissed; onClose
-    // runs with the result unless the panel has gone in the meantime.
-    void showDialog (std::unique_ptr<juce::AlertWindow> dialog,
-                     std::function<void (int result, juce::AlertWindow&)> onClose);
-    std::unique_ptr<juce::AlertWindow> makeQuestion (const juce::String& title,
-                                                     const juce::String& message,
-                                                     const juce::String& confirmText);
-
-    // The preset indexes in menu order without the favourites block: the factory
-    // presets grouped by category (groups in order of first appearance), then the
-    // user presets. The grouping is worked out from the categories each time.
-    std::vector<int> getPresetMenuOrder() const;
-    void addPresetMenuItem (const juce::String& text, int id);
-    bool isUserPresetIndex (int index) const;
-    juce::String getPresetItemText (int index) const;
 
     FmSynthAudioProcessor& processorRef;
     juce::AudioProcessorValueTreeState& apvtsRef;
@@ -202,14 +172,7 @@ private:
     juce::Label delaySubLabel;
     juce::Label chorusSubLabel;
 
-    juce::Label presetLabel;
-    juce::ComboBox presetCombo;
-    juce::TextButton prevButton;
-    juce::TextButton nextButton;
-    juce::TextButton saveButton;
-    juce::TextButton deleteButton;
-    juce::Label modifiedIndicator;
-    juce::TextButton favoriteButton;
+    std::unique_ptr<PresetBar> presetBar;
 
     juce::TextButton undoButton;
     juce::TextButton redoButton;
@@ -242,7 +205,6 @@ private:
     juce::ComboBox qualityCombo;
 
     std::atomic<float>* algorithmValue = nullptr;
-    juce::Component::SafePointer<juce::AlertWindow> openDialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraEditorContent)
 };

@@ -11,6 +11,7 @@
 #include "support/TempDataFolder.h"
 #include "widgets/WidgetTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -106,7 +107,7 @@ public:
     {
         std::vector<juce::String> ids;
 
-        for (auto* c : panel.getChildren())
+        for (auto* c : editortest::panelControls (panel))
             if (c->getComponentID().startsWith ("op") &&
                 (dynamic_cast<juce::Slider*> (c) != nullptr ||
                  dynamic_cast<juce::ComboBox*> (c) != nullptr))
@@ -241,7 +242,7 @@ TEST_F (ControlPanel, EveryParameterButBendRangeHasAControlOverTheFourPages)
         panel.selectOperator (op);
         int controlsOnPage = 0;
 
-        for (auto* c : panel.getChildren())
+        for (auto* c : editortest::panelControls (panel))
         {
             if (dynamic_cast<juce::Slider*> (c) == nullptr &&
                 dynamic_cast<juce::ComboBox*> (c) == nullptr)
@@ -264,7 +265,7 @@ TEST_F (ControlPanel, EveryParameterButBendRangeHasAControlOverTheFourPages)
     expected.erase ("bend_range");
 
     EXPECT_EQ (controlled, expected);
-    EXPECT_EQ (panel.findChildWithID ("bend_range"), nullptr);
+    EXPECT_EQ (editortest::findControl (panel, "bend_range"), nullptr);
 }
 
 TEST_F (ControlPanel, FixedComponentsSitAtTheirBoundsWithTheirTexts)
@@ -310,9 +311,9 @@ TEST_F (ControlPanel, FixedComponentsSitAtTheirBoundsWithTheirTexts)
 
     for (const auto& f : fixed)
     {
-        auto* c = panel.findChildWithID (f.id);
+        auto* c = editortest::findControl (panel, f.id);
         ASSERT_NE (c, nullptr) << f.id;
-        EXPECT_EQ (c->getBounds(), f.bounds) << f.id;
+        EXPECT_EQ (editortest::boundsInPanel (panel, *c), f.bounds) << f.id;
 
         if (f.text == nullptr)
             continue;
@@ -374,13 +375,16 @@ TEST_F (ControlPanel, ControlsAreStackedInConstructionOrder)
         "keyboard",         "bendWheel",     "modWheel"
     };
 
+    const auto stack = editortest::panelControls (panel);
     int previous = -1;
 
     for (auto* id : order)
     {
-        auto* c = panel.findChildWithID (id);
+        auto* c = editortest::findControl (panel, id);
         ASSERT_NE (c, nullptr) << id;
-        const int index = panel.getIndexOfChildComponent (c);
+        const auto found = std::find (stack.begin(), stack.end(), c);
+        ASSERT_NE (found, stack.end()) << id;
+        const int index = (int) (found - stack.begin());
         EXPECT_GT (index, previous) << id;
         previous = index;
     }
@@ -459,7 +463,8 @@ TEST_F (ControlPanel, OperatorThreeSelectedByButtonOrByNodeBindsThePageToItsPara
         EXPECT_EQ (slider ("op3_coarse")->getValue(), 7.0) << "the page shows operator 3's values";
         EXPECT_EQ (box ("op3_wave")->getSelectedId(), 3);
         EXPECT_EQ (label ("op3_coarse.label")->getText(), "Ratio Coarse");
-        EXPECT_EQ (panel.findChildWithID ("op1_coarse.label"), nullptr) << "old labels are gone";
+        EXPECT_EQ (editortest::findControl (panel, "op1_coarse.label"), nullptr)
+            << "old labels are gone";
 
         EXPECT_EQ (moveControl ("op3_coarse"), std::vector<juce::String> { "op3_coarse" });
         EXPECT_EQ (moveControl ("op3_release"), std::vector<juce::String> { "op3_release" });
@@ -580,7 +585,7 @@ TEST_F (ControlPanel, VisibleControlsLieInsideThePanelAndNeverOverlap)
                                       VelmoraEditorContent::kHeight);
     std::vector<juce::Component*> controls;
 
-    for (auto* c : panel.getChildren())
+    for (auto* c : editortest::panelControls (panel))
     {
         const bool isControl = dynamic_cast<juce::Slider*> (c) != nullptr ||
                                dynamic_cast<juce::ComboBox*> (c) != nullptr;
@@ -597,12 +602,15 @@ TEST_F (ControlPanel, VisibleControlsLieInsideThePanelAndNeverOverlap)
 
     for (size_t i = 0; i < controls.size(); ++i)
     {
-        const auto a = controls[i]->getBounds();
+        const auto a = editortest::boundsInPanel (panel, *controls[i]);
         EXPECT_TRUE (whole.contains (a)) << controls[i]->getComponentID() << " " << a.toString();
 
         for (size_t j = i + 1; j < controls.size(); ++j)
-            EXPECT_FALSE (a.intersects (controls[j]->getBounds()))
+        {
+            const auto b = editortest::boundsInPanel (panel, *controls[j]);
+            EXPECT_FALSE (a.intersects (b))
                 << controls[i]->getComponentID() << " " << a.toString() << " overlaps "
-                << controls[j]->getComponentID() << " " << controls[j]->getBounds().toString();
+                << controls[j]->getComponentID() << " " << b.toString();
+        }
     }
 }

@@ -196,11 +196,11 @@ TEST_F (EditControls, TheButtonsSitInTheirStripAndCoverNoOtherControl)
         const auto bounds = button (id).getBounds();
         EXPECT_TRUE (strip.contains (bounds)) << id;
 
-        for (auto* other : panel->getChildren())
+        for (auto* other : editortest::panelControls (*panel))
         {
             if (other != &button (id) && other->isVisible())
             {
-                EXPECT_FALSE (other->getBounds().intersects (bounds))
+                EXPECT_FALSE (editortest::boundsInPanel (*panel, *other).intersects (bounds))
                     << id << " covers " << other->getComponentID();
             }
         }

@@ -34,11 +34,49 @@ inline void pumpMessages (int milliseconds = 60)
             juce::Thread::sleep (2);
 }
 
-// The direct child of parent with that component ID, as a T, or nullptr.
+// The component with that ID below parent: a direct child first, else the first
+// match at any depth (the preset bar's controls sit inside the bar), or nullptr.
+inline juce::Component* findControl (juce::Component& parent, const juce::String& componentID)
+{
+    if (auto* direct = parent.findChildWithID (componentID))
+        return direct;
+
+    for (auto* c : parent.getChildren())
+        if (auto* found = findControl (*c, componentID))
+            return found;
+
+    return nullptr;
+}
+
+// findControl's match as a T, or nullptr.
 template <typename T>
 T* child (juce::Component& parent, const juce::String& componentID)
 {
-    return dynamic_cast<T*> (parent.findChildWithID (componentID));
+    return dynamic_cast<T*> (findControl (parent, componentID));
+}
+
+// The panel's controls in stacking order, bottom first: its children, with the
+// preset bar ("presetBar") standing for its own controls in their order.
+inline std::vector<juce::Component*> panelControls (juce::Component& panel)
+{
+    std::vector<juce::Component*> controls;
+
+    for (auto* c : panel.getChildren())
+    {
+        if (c->getComponentID() == "presetBar")
+            for (auto* inBar : c->getChildren())
+                controls.push_back (inBar);
+        else
+            controls.push_back (c);
+    }
+
+    return controls;
+}
+
+// A control's bounds in the coordinates of panel (one of its ancestors).
+inline juce::Rectangle<int> boundsInPanel (juce::Component& panel, const juce::Component& c)
+{
+    return panel.getLocalArea (c.getParentComponent(), c.getBounds());
 }
 
 inline juce::RangedAudioParameter& parameter (FmSynthAudioProcessor& p, const juce::String& id)

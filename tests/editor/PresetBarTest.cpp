@@ -68,7 +68,7 @@ std::vector<MenuLine> factoryBlock()
     return lines;
 }
 
-class PresetBar : public testing::Test
+class PresetBarOnPanel : public testing::Test
 {
 protected:
     // Builds the processor and the panel, after writing the named user presets.
@@ -98,7 +98,7 @@ protected:
 } // namespace
 
 //==============================================================================
-TEST_F (PresetBar, MenuWithoutFavouritesOrUserPresetsHoldsTheSevenFactoryGroups)
+TEST_F (PresetBarOnPanel, MenuWithoutFavouritesOrUserPresetsHoldsTheSevenFactoryGroups)
 {
     open();
 
@@ -125,7 +125,7 @@ TEST_F (PresetBar, MenuWithoutFavouritesOrUserPresetsHoldsTheSevenFactoryGroups)
     EXPECT_EQ (combo().getSelectedId(), 0) << "a new processor has no current preset";
 }
 
-TEST_F (PresetBar, StarredFactoryAndUserPresetsLeadTheMenu)
+TEST_F (PresetBarOnPanel, StarredFactoryAndUserPresetsLeadTheMenu)
 {
     open ({ "Alpha" });
     processor->toggleFavorite (12);
@@ -150,7 +150,7 @@ TEST_F (PresetBar, StarredFactoryAndUserPresetsLeadTheMenu)
     EXPECT_EQ (combo().getText(), kStar + " User" + kDash + "Alpha");
 }
 
-TEST_F (PresetBar, ChoosingAMenuEntryRecallsItsPreset)
+TEST_F (PresetBarOnPanel, ChoosingAMenuEntryRecallsItsPreset)
 {
     open();
     processor->toggleFavorite (12);
@@ -168,7 +168,7 @@ TEST_F (PresetBar, ChoosingAMenuEntryRecallsItsPreset)
     EXPECT_EQ (diagram->getAlgorithm(), (int) editortest::getPlain (*processor, "algorithm"));
 }
 
-TEST_F (PresetBar, ArrowsStepInMenuOrderAndWrapRound)
+TEST_F (PresetBarOnPanel, ArrowsStepInMenuOrderAndWrapRound)
 {
     struct Case
     {
@@ -211,7 +211,7 @@ TEST_F (PresetBar, ArrowsStepInMenuOrderAndWrapRound)
     }
 }
 
-TEST_F (PresetBar, DeleteIsEnabledOnlyForUserPresets)
+TEST_F (PresetBarOnPanel, DeleteIsEnabledOnlyForUserPresets)
 {
     open ({ "Alpha" });
 
@@ -234,7 +234,7 @@ TEST_F (PresetBar, DeleteIsEnabledOnlyForUserPresets)
     }
 }
 
-TEST_F (PresetBar, StarShowsAndTogglesTheCurrentPresetsFavourite)
+TEST_F (PresetBarOnPanel, StarShowsAndTogglesTheCurrentPresetsFavourite)
 {
     open();
 
@@ -267,7 +267,7 @@ TEST_F (PresetBar, StarShowsAndTogglesTheCurrentPresetsFavourite)
     EXPECT_EQ (menuLines (combo()), factoryBlock());
 }
 
-TEST_F (PresetBar, StarStaysAsItWasWhenItCannotBeWritten)
+TEST_F (PresetBarOnPanel, StarStaysAsItWasWhenItCannotBeWritten)
 {
     // The favourites file's name taken by a folder after it was read: the
     // write fails, for root too.
@@ -283,7 +283,7 @@ TEST_F (PresetBar, StarStaysAsItWasWhenItCannotBeWritten)
     EXPECT_EQ (menuLines (combo()), factoryBlock()) << "no favourite listed in the menu";
 }
 
-TEST_F (PresetBar, MarkerShowsEditsWithinOneTick)
+TEST_F (PresetBarOnPanel, MarkerShowsEditsWithinOneTick)
 {
     open();
 
@@ -313,7 +313,7 @@ TEST_F (PresetBar, MarkerShowsEditsWithinOneTick)
     }
 }
 
-TEST_F (PresetBar, StarToggleKeepsUnsavedEdits)
+TEST_F (PresetBarOnPanel, StarToggleKeepsUnsavedEdits)
 {
     open();
     panel->loadPreset (5);

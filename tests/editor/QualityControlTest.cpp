@@ -63,14 +63,15 @@ TEST_F (QualityControl, LiesInsideThePanelAndOverlapsNoOtherChild)
             ASSERT_NE (own, nullptr);
             EXPECT_TRUE (panel.getLocalBounds().contains (own->getBounds()));
 
-            for (auto* other : panel.getChildren())
+            for (auto* other : editortest::panelControls (panel))
             {
                 const auto id = other->getComponentID();
 
                 if (id == "qualityLabel" || id == "qualityCombo" || !other->isVisible())
                     continue;
 
-                EXPECT_FALSE (own->getBounds().intersects (other->getBounds()))
+                EXPECT_FALSE (
+                    own->getBounds().intersects (editortest::boundsInPanel (panel, *other)))
                     << own->getComponentID() << " overlaps " << id << " on page " << op + 1;
             }
         }

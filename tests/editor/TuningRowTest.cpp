@@ -86,7 +86,7 @@ TEST (TuningRow, SitsUnderTheTitleInsideThePanelClearOfEveryOtherControl)
     EXPECT_EQ (row->getBounds(), juce::Rectangle<int> (560, 668, 440, 40));
     EXPECT_TRUE (panel.getLocalBounds().contains (row->getBounds()));
 
-    for (auto* other : panel.getChildren())
+    for (auto* other : editortest::panelControls (panel))
     {
         if (other == row || !other->isVisible())
             continue;
@@ -96,9 +96,10 @@ TEST (TuningRow, SitsUnderTheTitleInsideThePanelClearOfEveryOtherControl)
             EXPECT_LE (other->getBottom(), row->getY());
             continue;
         }
-        if (other->getBounds() == panel.getLocalBounds())
+        const auto bounds = editortest::boundsInPanel (panel, *other);
+        if (bounds == panel.getLocalBounds())
             continue;
-        EXPECT_FALSE (other->getBounds().intersects (row->getBounds()))
-            << other->getComponentID() << " " << other->getBounds().toString();
+        EXPECT_FALSE (bounds.intersects (row->getBounds()))
+            << other->getComponentID() << " " << bounds.toString();
     }
 }
