@@ -2,6 +2,7 @@
 
 #include "fx/Biquad.h"
 #include "fx/FxBus.h"
+#include "presets/PresetFileCache.h"
 #include "processor/AbCompare.h"
 #include "processor/EditHistory.h"
 #include "processor/KeyboardMidiBridge.h"
@@ -168,6 +169,8 @@ public:
     bool skipSilentBlocks = true;
 
     std::vector<UserPreset> userPresets;
+    // What loadUserPresets read from each preset file, kept while the file is unchanged.
+    presets::PresetFileCache userPresetFiles;
     std::vector<float> presetSnapshot;
     std::vector<juce::String> favoriteIds;
     // Why the favourites file that is there was not read (too large, not a
