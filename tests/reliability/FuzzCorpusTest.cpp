@@ -126,6 +126,11 @@ TEST (FuzzCorpus, StateSeedsAreValidStates)
         auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
         ASSERT_NE (xml, nullptr) << file.getFileName();
         EXPECT_TRUE (xml->hasTagName ("FmSynth")) << file.getFileName();
-        EXPECT_EQ (xml->getNumChildElements(), 60) << file.getFileName();
+        int parameters = 0;
+
+        for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+            parameters += child != nullptr ? 1 : 0;
+
+        EXPECT_EQ (parameters, 60) << file.getFileName();
     }
 }
