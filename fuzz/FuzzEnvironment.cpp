@@ -98,10 +98,15 @@ struct Environment
         p->saveUserPreset ("Warm-up");
         p->toggleFavorite (0);
         reliability::findAudioProblem (*p);
+        p.reset();
+
+        // Every input is checked on this one processor, reset before each.
+        reused = std::make_unique<reliability::ReusedProcessor>();
     }
 
     ~Environment()
     {
+        reused.reset();
         activeDataFolder = nullptr;
         FmSynthAudioProcessor::setVelmoraDataFolderOverride (juce::File());
         dataFolder.deleteRecursively();
@@ -111,6 +116,7 @@ struct Environment
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     AbortingLogger logger;
     juce::File dataFolder;
+    std::unique_ptr<reliability::ReusedProcessor> reused;
 };
 
 Environment* environment = nullptr;
@@ -135,6 +141,12 @@ const juce::File& dataFolder()
     return environment->dataFolder;
 }
 
+reliability::ReusedProcessor* reusedProcessor()
+{
+    dataFolder();
+    return environment->reused.get();
+}
+
 template <typename Check>
 int run (Check&& check)
 {
@@ -155,21 +167,25 @@ int run (Check&& check)
 
 int runStateBlob (const std::uint8_t* data, std::size_t size)
 {
-    return run ([&] { return reliability::checkStateBlob (data, size); });
+    return run ([&] { return reliability::checkStateBlob (data, size, reusedProcessor()); });
 }
 
 int runStateXml (const std::uint8_t* data, std::size_t size)
 {
-    return run ([&] { return reliability::checkStateXml (data, size); });
+    return run ([&] { return reliability::checkStateXml (data, size, reusedProcessor()); });
 }
 
 int runUserPresetFile (const std::uint8_t* data, std::size_t size)
 {
-    return run ([&] { return reliability::checkUserPresetFile (dataFolder(), data, size); });
+    return run (
+        [&]
+        { return reliability::checkUserPresetFile (dataFolder(), data, size, reusedProcessor()); });
 }
 
 int runFavoritesFile (const std::uint8_t* data, std::size_t size)
 {
-    return run ([&] { return reliability::checkFavoritesFile (dataFolder(), data, size); });
+    return run (
+        [&]
+        { return reliability::checkFavoritesFile (dataFolder(), data, size, reusedProcessor()); });
 }
 } // namespace fuzzing

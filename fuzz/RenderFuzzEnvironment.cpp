@@ -38,10 +38,16 @@ struct Environment
         rendercheck::checkPresetFileData (seed, sizeof (seed) - 1);
     }
 
-    ~Environment() { juce::Logger::setCurrentLogger (nullptr); }
+    ~Environment()
+    {
+        reused.reset();
+        juce::Logger::setCurrentLogger (nullptr);
+    }
 
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     AbortingLogger logger;
+    // The one processor the preset file inputs are checked on.
+    std::unique_ptr<reliability::ReusedProcessor> reused;
 };
 
 Environment* environment = nullptr;
@@ -82,6 +88,7 @@ int runRenderMidiFile (const std::uint8_t* data, std::size_t size)
 
 int runRenderPresetFile (const std::uint8_t* data, std::size_t size)
 {
-    return run ([&] { return rendercheck::checkPresetFileData (data, size); });
+    return run (
+        [&] { return rendercheck::checkPresetFileDataReusing (data, size, &environment->reused); });
 }
 } // namespace fuzzing

@@ -42,6 +42,10 @@ struct BigDataFolder
 
         FmSynthAudioProcessor::getFavoritesFile().replaceWithData (favourites.getData(),
                                                                    favourites.getDataSize());
+
+        // A user's folder holds files written long before: the processor
+        // reads a file again on every listing while it is seconds old.
+        juce::Thread::sleep (1000 * (int) presets::PresetFileCache::kSettleSeconds + 1100);
         processor = std::make_unique<FmSynthAudioProcessor>();
     }
 

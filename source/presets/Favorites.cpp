@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 namespace presets
 {
@@ -64,9 +65,11 @@ void PresetLibrary::loadFavorites()
     if (status != TextFileStatus::read)
         return;
 
-    // Duplicates are found through a sorted set: a long file must not cost a
+    // Duplicates are found through a hashed set: a long file must not cost a
     // comparison of every pair of lines.
-    std::set<juce::String> seen;
+    std::unordered_set<juce::String> seen;
+    seen.reserve ((size_t) lines.size());
+    favoriteIds.reserve ((size_t) lines.size());
 
     for (auto line : lines)
     {

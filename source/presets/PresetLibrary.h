@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/FactoryPresets.h"
+#include "presets/PresetFileCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -64,6 +65,8 @@ public:
     // User preset files
     void loadUserPresets();
     const std::vector<UserPreset>& getUserPresets() const { return userPresets; }
+    // How many preset files the listing has parsed since the library was made.
+    int userPresetFilesParsed() const noexcept { return userPresetFiles.filesParsed(); }
     static juce::String sanitiseUserPresetName (const juce::String& name);
     static juce::File getUserPresetFileForName (const juce::String& name);
     bool saveUserPreset (const juce::String& name);
@@ -93,6 +96,8 @@ private:
 
     int currentPresetIndex = -1;
     std::vector<UserPreset> userPresets;
+    // What loadUserPresets read from each preset file, kept while the file is unchanged.
+    PresetFileCache userPresetFiles;
     std::vector<float> presetSnapshot;
     std::vector<juce::String> favoriteIds;
     juce::String favoritesFileProblem;

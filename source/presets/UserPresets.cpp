@@ -1,3 +1,4 @@
+#include "presets/PresetFileCache.h"
 #include "presets/PresetLibrary.h"
 #include "presets/TextFiles.h"
 #include "presets/UserPresetFormat.h"
@@ -19,33 +20,25 @@ void PresetLibrary::loadUserPresets()
     if (!folder.isDirectory())
         return;
 
-    const auto files = folder.findChildFiles (juce::File::findFiles, false,
-                                              juce::String ("*") + kUserPresetExtension,
-                                              juce::File::FollowSymlinks::yes);
-
-    for (const auto& file : files)
+    // Files unchanged since the last listing are not read again.
+    for (auto& listed : userPresetFiles.readFolder (folder))
     {
         // Only names this program can save: a name that sanitising would
         // change (a line break or another control character, a forbidden
         // character, white space at either end, more than 64 characters)
         // cannot be written as a favourite id line and read back the same.
-        const auto name = file.getFileNameWithoutExtension();
+        const auto name = listed.file.getFileNameWithoutExtension();
 
         if (name != sanitiseUserPresetName (name))
             continue;
 
-        juce::StringArray lines;
-
-        if (!readTextFileLines (file, lines))
+        if (!listed.accepted || listed.values.empty())
             continue;
 
         UserPreset preset;
-
-        if (!parseUserPresetLines (lines, preset.values) || preset.values.empty())
-            continue;
-
         preset.name = name;
-        preset.file = file;
+        preset.file = listed.file;
+        preset.values = std::move (listed.values);
         userPresets.push_back (std::move (preset));
     }
 

@@ -203,6 +203,15 @@ public:
     float getModWheelAmount() const { return modWheelAmount.load(); }
     void setModWheelAmount (float amount) { modWheelAmount.store (amount); }
 
+    // Both wheels at rest, the mod wheel's smoothing included (not while a block
+    // is rendered: the smoothing belongs to the audio thread).
+    void resetWheels()
+    {
+        pitchBendAmount.store (0.0f);
+        modWheelAmount.store (0.0f);
+        modWheelSmoothed = 0.0f;
+    }
+
     // A new voice on this processor's parameters, wheels and tuning (the caller
     // owns it until it hands it to a synthesiser).
     FmVoice* createVoice();

@@ -102,6 +102,20 @@ void copyAttributes (const juce::XmlElement& xml, const std::vector<KeptAttribut
             tree.setProperty (item.name, value, nullptr);
 }
 
+// The first child element whose tag is exactly `tag`, from `after` on (null:
+// from the first child). XML names are case-sensitive; JUCE's own lookups by
+// tag ignore case and raise an assertion when only the case differs.
+const juce::XmlElement* nextChildTagged (const juce::XmlElement& xml, const char* tag,
+                                         const juce::XmlElement* after = nullptr)
+{
+    auto* e = after != nullptr ? after->getNextElement() : xml.getFirstChildElement();
+
+    while (e != nullptr && e->getTagName() != tag)
+        e = e->getNextElement();
+
+    return e;
+}
+
 juce::ValueTree keptElement (const juce::XmlElement& xml, const KeptElement& item)
 {
     juce::ValueTree tree (item.tag);
@@ -111,7 +125,8 @@ juce::ValueTree keptElement (const juce::XmlElement& xml, const KeptElement& ite
     {
         int kept = 0;
 
-        for (const auto* found : xml.getChildWithTagNameIterator (child.tag))
+        for (auto* found = nextChildTagged (xml, child.tag); found != nullptr;
+             found = nextChildTagged (xml, child.tag, found))
         {
             if (kept++ >= child.maxCount)
                 break;
@@ -157,7 +172,7 @@ std::optional<juce::ValueTree> keptState (const juce::XmlElement& xml,
     }
 
     for (const auto& item : keptChildElements())
-        if (const auto* found = xml.getChildByName (item.tag))
+        if (const auto* found = nextChildTagged (xml, item.tag))
             tree.appendChild (keptElement (*found, item), nullptr);
 
     return tree;

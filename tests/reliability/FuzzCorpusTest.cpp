@@ -10,29 +10,37 @@
 
 namespace
 {
-using Check = std::function<std::string (const juce::File& dataFolder, const juce::MemoryBlock&)>;
+// The processor is null, or the one processor all inputs of a target reuse.
+using Check = std::function<std::string (const juce::File& dataFolder, const juce::MemoryBlock&,
+                                         reliability::ReusedProcessor*)>;
 
 struct Target
 {
     const char* name;
     Check check;
+    bool usesProcessor = true;
 };
 
 const Target kTargets[] = {
-    { "state_blob", [] (const juce::File&, const juce::MemoryBlock& b)
-      { return reliability::checkStateBlob (b.getData(), b.getSize()); } },
-    { "state_xml", [] (const juce::File&, const juce::MemoryBlock& b)
-      { return reliability::checkStateXml (b.getData(), b.getSize()); } },
-    { "user_preset", [] (const juce::File& folder, const juce::MemoryBlock& b)
-      { return reliability::checkUserPresetFile (folder, b.getData(), b.getSize()); } },
-    { "favorites", [] (const juce::File& folder, const juce::MemoryBlock& b)
-      { return reliability::checkFavoritesFile (folder, b.getData(), b.getSize()); } },
+    { "state_blob",
+      [] (const juce::File&, const juce::MemoryBlock& b, reliability::ReusedProcessor* p)
+      { return reliability::checkStateBlob (b.getData(), b.getSize(), p); } },
+    { "state_xml",
+      [] (const juce::File&, const juce::MemoryBlock& b, reliability::ReusedProcessor* p)
+      { return reliability::checkStateXml (b.getData(), b.getSize(), p); } },
+    { "user_preset",
+      [] (const juce::File& folder, const juce::MemoryBlock& b, reliability::ReusedProcessor* p)
+      { return reliability::checkUserPresetFile (folder, b.getData(), b.getSize(), p); } },
+    { "favorites",
+      [] (const juce::File& folder, const juce::MemoryBlock& b, reliability::ReusedProcessor* p)
+      { return reliability::checkFavoritesFile (folder, b.getData(), b.getSize(), p); } },
     { "tuning",
-      [] (const juce::File&, const juce::MemoryBlock& b)
+      [] (const juce::File&, const juce::MemoryBlock& b, reliability::ReusedProcessor*)
       {
           return reliability::checkTuningInput (static_cast<const std::uint8_t*> (b.getData()),
                                                 b.getSize());
-      } },
+      },
+      false },
 };
 
 juce::Array<juce::File> inputsOf (const char* target, const char* kind)
@@ -64,9 +72,44 @@ TEST (FuzzCorpus, EverySeedAndEveryReportedInputPassesItsCheck)
             juce::MemoryBlock bytes;
             ASSERT_TRUE (file.loadFileAsData (bytes)) << file.getFullPathName();
             const auto name = file.getRelativePathFrom (juce::File (VELMORA_FUZZ_DIR));
-            EXPECT_EQ (target.check (folder.get(), bytes), "") << target.name << ": " << name;
+            EXPECT_EQ (target.check (folder.get(), bytes, nullptr), "")
+                << target.name << ": " << name;
             EXPECT_EQ (assertions.count(), 0) << target.name << ": " << name;
         }
+    }
+}
+
+// As the fuzz targets run them: one processor for all inputs of a target,
+// reset before each, in one data folder. Every input, in either order, gets
+// the verdict a new processor gives it, and every reset is complete.
+TEST (FuzzCorpus, OneReusedProcessorGivesEveryInputTheSameVerdict)
+{
+    for (const auto& target : kTargets)
+    {
+        if (!target.usesProcessor)
+            continue;
+
+        auto inputs = inputsOf (target.name, "corpus");
+        inputs.addArray (inputsOf (target.name, "regressions"));
+        TempDataFolder folder;
+        reliability::ReusedProcessor reused;
+
+        for (bool backwards : { false, true })
+        {
+            for (int i = 0; i < inputs.size(); ++i)
+            {
+                const auto& file = inputs.getReference (backwards ? inputs.size() - 1 - i : i);
+                reliability::ScopedAssertionCatcher assertions (
+                    reliability::ScopedAssertionCatcher::Input::malformed);
+                juce::MemoryBlock bytes;
+                ASSERT_TRUE (file.loadFileAsData (bytes)) << file.getFullPathName();
+                const auto name = file.getRelativePathFrom (juce::File (VELMORA_FUZZ_DIR));
+                EXPECT_EQ (target.check (folder.get(), bytes, &reused), "")
+                    << target.name << ": " << name;
+            }
+        }
+
+        EXPECT_EQ (reused.reset(), "") << target.name;
     }
 }
 
@@ -83,6 +126,11 @@ TEST (FuzzCorpus, StateSeedsAreValidStates)
         auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
         ASSERT_NE (xml, nullptr) << file.getFileName();
         EXPECT_TRUE (xml->hasTagName ("FmSynth")) << file.getFileName();
-        EXPECT_EQ (xml->getNumChildElements(), 60) << file.getFileName();
+        int parameters = 0;
+
+        for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+            parameters += child != nullptr ? 1 : 0;
+
+        EXPECT_EQ (parameters, 60) << file.getFileName();
     }
 }

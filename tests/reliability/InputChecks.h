@@ -5,6 +5,7 @@
 #include "processor/PluginProcessor.h"
 #include "processor/StateBlobText.h"
 #include "reliability/ProcessorChecks.h"
+#include "reliability/ReusedProcessor.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,19 +22,12 @@
 // holds, otherwise what went wrong.
 //
 // The processor reads its data folder when it is built, so the caller points
-// the data folder override at a folder the checks may empty and fill.
+// the data folder override at a folder the checks may empty and fill. Each
+// check builds its own processor, or takes a reused one (ReusedProcessor.h).
 namespace reliability
 {
 // The preset index of the first (here: the only) user preset.
 inline constexpr int kUserPresetIndex = FmSynthAudioProcessor::kNumFactoryPresets;
-
-inline std::unique_ptr<FmSynthAudioProcessor> makePreparedProcessor()
-{
-    auto p = std::make_unique<FmSynthAudioProcessor>();
-    p->setRateAndBufferSizeDetails (48000.0, 256);
-    p->prepareToPlay (48000.0, 256);
-    return p;
-}
 
 // Bitwise comparison, so that two NaNs read from the same text count as equal.
 inline bool sameValues (const presets::ParameterValues& a, const presets::ParameterValues& b)
@@ -89,9 +83,14 @@ inline constexpr size_t kMaxWrittenStateBytes = 16 * 1024 + 2 * 64 * 1024;
 // restores to exactly the same parameters, preset index and editor scale.
 // (That state names every parameter, so restoring it into the same processor
 // is restoring it into any.)
-inline std::string checkStateBlob (const void* data, size_t size)
+inline std::string checkStateBlob (const void* data, size_t size, ReusedProcessor* reused = nullptr)
 {
-    auto p = makePreparedProcessor();
+    CheckedProcessor checked (reused);
+
+    if (checked.processor == nullptr)
+        return checked.problem;
+
+    auto* p = checked.processor;
     p->setStateInformation (data, (int) size);
 
     if (auto problem = findInconsistency (*p); !problem.empty())
@@ -203,10 +202,10 @@ inline juce::MemoryBlock frameAsStateBlob (const void* data, size_t size)
 
 // Hands the framed XML text (frameAsStateBlob) to checkStateBlob: mutations
 // then work on the document's text and on its framing.
-inline std::string checkStateXml (const void* data, size_t size)
+inline std::string checkStateXml (const void* data, size_t size, ReusedProcessor* reused = nullptr)
 {
     const auto blob = frameAsStateBlob (data, size);
-    return checkStateBlob (blob.getData(), blob.getSize());
+    return checkStateBlob (blob.getData(), blob.getSize(), reused);
 }
 
 // Makes the bytes the only user preset file of an emptied data folder. The
@@ -214,7 +213,8 @@ inline std::string checkStateXml (const void* data, size_t size)
 // assignment, with the reader's values; recalling it leaves the processor
 // consistent and playing finite audio; saving the recalled sound and
 // recalling that file gives the same parameters.
-inline std::string checkUserPresetFile (const juce::File& dataFolder, const void* data, size_t size)
+inline std::string checkUserPresetFile (const juce::File& dataFolder, const void* data, size_t size,
+                                        ReusedProcessor* reused = nullptr)
 {
     emptyFolder (dataFolder);
     const auto presetsFolder = dataFolder.getChildFile ("User Presets");
@@ -233,7 +233,12 @@ inline std::string checkUserPresetFile (const juce::File& dataFolder, const void
         if (id.isEmpty() || id != id.trim() || id.startsWithChar ('#') || id.containsChar ('='))
             return describe ("reader produced the ID '" + id + "'");
 
-    auto p = makePreparedProcessor();
+    CheckedProcessor checked (reused);
+
+    if (checked.processor == nullptr)
+        return checked.problem;
+
+    auto* p = checked.processor;
     const size_t expectedListed = accepted && !values.empty() ? 1 : 0;
 
     if (p->getUserPresets().size() != expectedListed)
@@ -279,7 +284,8 @@ inline std::string checkUserPresetFile (const juce::File& dataFolder, const void
 // user preset, "Alpha". The loaded ids are trimmed, prefixed and unique; every
 // starred preset is listed among the favourites; saving keeps a subsequence
 // of the ids and reading the saved file back gives exactly that list.
-inline std::string checkFavoritesFile (const juce::File& dataFolder, const void* data, size_t size)
+inline std::string checkFavoritesFile (const juce::File& dataFolder, const void* data, size_t size,
+                                       ReusedProcessor* reused = nullptr)
 {
     emptyFolder (dataFolder);
     dataFolder.getChildFile ("User Presets").createDirectory();
@@ -289,7 +295,12 @@ inline std::string checkFavoritesFile (const juce::File& dataFolder, const void*
     if (!dataFolder.getChildFile ("favorites.txt").replaceWithData (data, size))
         return "could not write the input file";
 
-    auto p = makePreparedProcessor();
+    CheckedProcessor checked (reused);
+
+    if (checked.processor == nullptr)
+        return checked.problem;
+
+    auto* p = checked.processor;
     const auto loaded = p->getFavoriteIds();
 
     for (size_t i = 0; i < loaded.size(); ++i)

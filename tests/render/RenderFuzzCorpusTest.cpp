@@ -52,3 +52,30 @@ TEST (RenderFuzzCorpus, EverySeedAndEveryReportedInputPassesItsCheck)
         }
     }
 }
+
+// As the preset file target runs them: every input, in either order, on one
+// processor reset before each.
+TEST (RenderFuzzCorpus, OneReusedProcessorGivesEveryPresetFileTheSameVerdict)
+{
+    auto inputs = inputsOf ("render_preset", "corpus");
+    inputs.addArray (inputsOf ("render_preset", "regressions"));
+    std::unique_ptr<reliability::ReusedProcessor> reused;
+
+    for (bool backwards : { false, true })
+    {
+        for (int i = 0; i < inputs.size(); ++i)
+        {
+            const auto& file = inputs.getReference (backwards ? inputs.size() - 1 - i : i);
+            reliability::ScopedAssertionCatcher assertions;
+            juce::MemoryBlock bytes;
+            ASSERT_TRUE (file.loadFileAsData (bytes)) << file.getFullPathName();
+            EXPECT_EQ (
+                rendercheck::checkPresetFileDataReusing (bytes.getData(), bytes.getSize(), &reused),
+                "")
+                << file.getFileName();
+            EXPECT_EQ (assertions.count(), 0) << file.getFileName();
+        }
+    }
+
+    EXPECT_NE (reused, nullptr);
+}

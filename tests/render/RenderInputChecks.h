@@ -2,8 +2,10 @@
 
 #include "MidiFileInput.h"
 #include "PresetFileInput.h"
+#include "reliability/ReusedProcessor.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -118,7 +120,12 @@ inline std::string checkMidiData (const void* data, size_t size)
 // The preset file is handed over as a file that lives only in memory, so a
 // crashing input leaves nothing on disk; its data folder is the renderer's own
 // temporary folder, removed afterwards (or by the next run after a crash).
-inline std::string checkPresetFileData (const void* data, size_t size)
+// reused, when given, holds the one processor all inputs are checked on
+// (built at the first, inside the renderer's data folder, then reset before
+// each); without it every input gets a new processor.
+inline std::string
+checkPresetFileDataReusing (const void* data, size_t size,
+                            std::unique_ptr<reliability::ReusedProcessor>* reused)
 {
     const int fd = memfd_create ("velmora-preset", MFD_CLOEXEC);
 
@@ -148,10 +155,29 @@ inline std::string checkPresetFileData (const void* data, size_t size)
         }
         else
         {
-            FmSynthAudioProcessor processor;
+            std::unique_ptr<FmSynthAudioProcessor> own;
+            FmSynthAudioProcessor* reusedOne = nullptr;
+
+            if (reused != nullptr)
+            {
+                if (*reused == nullptr)
+                    *reused = std::make_unique<reliability::ReusedProcessor>();
+
+                problem = (*reused)->reset();
+                reusedOne = &(*reused)->get();
+            }
+            else
+            {
+                own = std::make_unique<FmSynthAudioProcessor>();
+            }
+
+            auto& processor = reusedOne != nullptr ? *reusedOne : *own;
             const auto selectError = render::selectPresetFile (processor, setup, "'input'");
 
-            if (selectError.isNotEmpty())
+            if (!problem.empty())
+            {
+            }
+            else if (selectError.isNotEmpty())
             {
                 problem = oneLineError (selectError);
             }
@@ -175,5 +201,10 @@ inline std::string checkPresetFileData (const void* data, size_t size)
 
     ::close (fd);
     return problem;
+}
+
+inline std::string checkPresetFileData (const void* data, size_t size)
+{
+    return checkPresetFileDataReusing (data, size, nullptr);
 }
 } // namespace rendercheck
