@@ -78,16 +78,16 @@ int writeSeeds (const char* corpusFolder)
         // and keyboard map), both A/B slots and a MIDI map.
         p.loadPreset (64);
         p.setQuality (FmSynthAudioProcessor::Quality::high);
-        p.tuning.load ("! seed.scl\nFive steps\n5\n240.\n480.\n720.\n960.\n2/1\n",
-                       "! seed.kbm\n5\n0\n127\n60\n69\n440.0\n5\n0\n1\n2\n3\nx\n");
+        p.getTuning().load ("! seed.scl\nFive steps\n5\n240.\n480.\n720.\n960.\n2/1\n",
+                            "! seed.kbm\n5\n0\n127\n60\n69\n440.0\n5\n0\n1\n2\n3\nx\n");
         p.toggleAbCompare();
         setPlain (p, "filter_cutoff", 2000.0f);
-        p.midiLearn.setMapping (74, 2);
-        p.midiLearn.setMapping (71, 5);
+        p.getMidiLearn().setMapping (74, 2);
+        p.getMidiLearn().setMapping (71, 5);
         writeState (p, corpus, "quality-tuning-ab-midimap");
-        p.tuning.reset();
+        p.getTuning().reset();
         p.setQuality (FmSynthAudioProcessor::Quality::standard);
-        p.midiLearn.forgetAll();
+        p.getMidiLearn().forgetAll();
 
         // Preset files as the processor writes them.
         for (int index : { 10, 40 })
