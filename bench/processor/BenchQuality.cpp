@@ -1,22 +1,13 @@
 // The cost of the High quality mode: the whole audio block of the real
 // processor with 16 held voices, once at Standard and once at High. The ratio
 // of the two cpu_percent_of_core figures is High's price.
-#include "processor/PluginProcessor.h"
-
-#include <benchmark/benchmark.h>
+#include "BenchScene.h"
 
 #include <string>
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
-
-void setPlain (FmSynthAudioProcessor& p, const char* id, float value)
-{
-    auto* param = p.getApvts().getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
-}
+using namespace benchscene;
 
 // The held notes of voice v (0..15) for each spread of state.range (1):
 // 0 E2..G#4 in whole tones, 1 C2..C6 evenly (C2 and C6 included), 2 all at C7
@@ -54,33 +45,14 @@ void BM_Quality16Voices (benchmark::State& state)
     const bool high = state.range (0) == 1;
     const int spread = (int) state.range (1);
     juce::ScopedJuceInitialiser_GUI juce;
-    auto folder = juce::File::createTempFile ("velmora-bench");
-    folder.createDirectory();
-    FmSynthAudioProcessor::setVelmoraDataFolderOverride (folder);
+    TemporaryDataFolder folder;
 
     {
         FmSynthAudioProcessor p;
         p.setQuality (high ? FmSynthAudioProcessor::Quality::high
                            : FmSynthAudioProcessor::Quality::standard);
-        p.setRateAndBufferSizeDetails (kRate, kBlock);
-        p.prepareToPlay (kRate, kBlock);
-
-        // Every operator sounding and held, the LFO on the wheel, the filter and
-        // all three effects: the same scene as the whole-block benchmark.
-        setPlain (p, "algorithm", 1);
-        for (int op = 1; op <= 4; ++op)
-        {
-            const auto prefix = "op" + juce::String (op) + "_";
-            setPlain (p, (prefix + "sustain").toRawUTF8(), 0.8f);
-            setPlain (p, (prefix + "level").toRawUTF8(), 0.6f);
-        }
-        setPlain (p, "lfo_pitch", 0.5f);
-        setPlain (p, "lfo_level", 0.3f);
-        setPlain (p, "filter_type", 1);
-        setPlain (p, "filter_cutoff", 4000);
-        setPlain (p, "cho_mix", 0.4f);
-        setPlain (p, "dly_mix", 0.3f);
-        setPlain (p, "rev_mix", 0.4f);
+        prepare (p);
+        setBusyScene (p);
 
         juce::AudioBuffer<float> buffer (2, kBlock);
         juce::MidiBuffer midi;
@@ -92,27 +64,9 @@ void BM_Quality16Voices (benchmark::State& state)
                 juce::MidiMessage::noteOn (spread == 2 ? v + 1 : 1, heldNote (spread, v), 0.8f), 0);
         p.processBlock (buffer, midi);
 
-        int blocks = 0;
-        for (auto _ : state)
-        {
-            midi.clear();
-            midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192 + (blocks % 64) * 64), 0);
-            p.processBlock (buffer, midi);
-            benchmark::DoNotOptimize (buffer.getReadPointer (0));
-            ++blocks;
-        }
-
-        const double audioSeconds = (double) blocks * kBlock / kRate;
-        state.counters["realtime_factor"] =
-            benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
-        state.counters["cpu_percent_of_core"] = benchmark::Counter (
-            audioSeconds / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        state.SetItemsProcessed ((int64_t) blocks * kBlock);
+        runBlocks (state, p, buffer, midi);
         state.SetLabel (std::string (high ? "High " : "Standard ") + spreadName (spread));
     }
-
-    FmSynthAudioProcessor::setVelmoraDataFolderOverride (juce::File());
-    folder.deleteRecursively();
 }
 } // namespace
 
