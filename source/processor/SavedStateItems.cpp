@@ -166,7 +166,20 @@ std::optional<juce::ValueTree> keptState (const juce::XmlElement& xml,
         param.setProperty (kIdAttribute, id, nullptr);
 
         if (auto value = keptValue (*child, { "value", ValueKind::number }); !value.isVoid())
+        {
+            // A choice is kept as the whole index the voices play (they truncate
+            // the raw value): a stored text such as "0.000070780516" would
+            // otherwise stay in the tree and be written back with digits that do
+            // not read back the same, so that each save would differ.
+            if (auto* choice =
+                    dynamic_cast<const juce::AudioParameterChoice*> (parameters.getParameter (id)))
+            {
+                const double last = (double) choice->choices.size() - 1.0;
+                value = std::floor (juce::jlimit (0.0, juce::jmax (0.0, last), (double) value));
+            }
+
             param.setProperty (kValueAttribute, value, nullptr);
+        }
 
         tree.appendChild (param, nullptr);
     }
