@@ -36,6 +36,28 @@ inline double fromBits (std::uint64_t bits) noexcept
     return value;
 }
 
+inline std::uint32_t bitsOf (float value) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &value, sizeof bits);
+    return bits;
+}
+
+inline float floatFromBits (std::uint32_t bits) noexcept
+{
+    float value;
+    std::memcpy (&value, &bits, sizeof value);
+    return value;
+}
+
+// The float's place in the order of all floats, -0 and +0 at the same place: neighbouring
+// floats differ by 1, so the difference of two places is their distance in ulps.
+inline std::int64_t orderedBits (float value) noexcept
+{
+    const auto bits = (std::int64_t) bitsOf (value);
+    return (bits & 0x80000000) != 0 ? -(bits & 0x7fffffff) : bits;
+}
+
 // sin x. x = kπ + r with k the nearest integer to x / π, so sin x = (-1)^k sin r.
 inline float sine (float x) noexcept
 {

@@ -14,19 +14,7 @@ namespace fm
 
 namespace
 {
-std::uint32_t bitsOf (float value) noexcept
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &value, sizeof bits);
-    return bits;
-}
-
-std::uint64_t bitsOf (double value) noexcept
-{
-    std::uint64_t bits;
-    std::memcpy (&bits, &value, sizeof bits);
-    return bits;
-}
+using math::bitsOf;
 
 bool allZero (const float* values, int numSamples) noexcept
 {

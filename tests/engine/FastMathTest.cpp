@@ -17,29 +17,13 @@
 namespace
 {
 
-std::uint32_t bitsOf (float v)
-{
-    std::uint32_t b;
-    std::memcpy (&b, &v, sizeof b);
-    return b;
-}
+using fm::math::bitsOf;
 
-float floatOf (std::uint32_t b)
-{
-    float v;
-    std::memcpy (&v, &b, sizeof v);
-    return v;
-}
-
+using fm::math::floatFromBits;
 // Distance in units in the last place between two finite floats of any sign.
 std::int64_t ulpDistance (float a, float b)
 {
-    const auto ordered = [] (float v) -> std::int64_t
-    {
-        const auto bits = (std::int64_t) bitsOf (v);
-        return bits & 0x80000000 ? -(bits & 0x7fffffff) : bits;
-    };
-    return std::llabs (ordered (a) - ordered (b));
+    return std::llabs (fm::math::orderedBits (a) - fm::math::orderedBits (b));
 }
 
 struct Sweep
@@ -73,9 +57,9 @@ Sweep sweep (float from, float to, std::uint32_t stride, Fn fn, Truth truth)
     };
 
     for (std::uint64_t bits = low; bits <= high; bits += stride)
-        check (floatOf ((std::uint32_t) bits));
+        check (floatFromBits ((std::uint32_t) bits));
 
-    check (floatOf (high));
+    check (floatFromBits (high));
     return result;
 }
 

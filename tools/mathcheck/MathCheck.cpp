@@ -21,25 +21,10 @@
 namespace
 {
 
-std::uint32_t bitsOf (float v)
-{
-    std::uint32_t b;
-    std::memcpy (&b, &v, sizeof b);
-    return b;
-}
+using fm::math::bitsOf;
 
-float floatOf (std::uint32_t b)
-{
-    float v;
-    std::memcpy (&v, &b, sizeof v);
-    return v;
-}
-
-std::int64_t ordered (float v)
-{
-    const auto bits = (std::int64_t) bitsOf (v);
-    return (bits & 0x80000000) != 0 ? -(bits & 0x7fffffff) : bits;
-}
+using fm::math::floatFromBits;
+using fm::math::orderedBits;
 
 struct Result
 {
@@ -65,14 +50,15 @@ void check (Result& r, std::uint32_t low, std::uint32_t high, std::uint32_t step
         int n = 0;
 
         for (; n < kRun && bits <= high; ++n, bits += step)
-            in[(size_t) n] = floatOf ((std::uint32_t) bits);
+            in[(size_t) n] = floatFromBits ((std::uint32_t) bits);
 
         for (int i = 0; i < n; ++i)
         {
             const float x = in[(size_t) i];
             expected[(size_t) i] = scalar (x);
             const float exact = (float) truth ((long double) x);
-            const auto distance = std::llabs (ordered (expected[(size_t) i]) - ordered (exact));
+            const auto distance =
+                std::llabs (orderedBits (expected[(size_t) i]) - orderedBits (exact));
             r.notCorrectlyRounded += distance != 0 ? 1 : 0;
 
             if (distance > r.worst)
