@@ -4,6 +4,7 @@
 #include "reliability/AssertionCatcher.h"
 #include "reliability/InputChecks.h"
 #include "reliability/TuningChecks.h"
+#include "support/FuzzInputs.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -43,26 +44,17 @@ const Target kTargets[] = {
       false },
 };
 
-juce::Array<juce::File> inputsOf (const char* target, const char* kind)
-{
-    auto files = juce::File (VELMORA_FUZZ_DIR)
-                     .getChildFile (kind)
-                     .getChildFile (target)
-                     .findChildFiles (juce::File::findFiles, false);
-    files.sort();
-    return files;
-}
 } // namespace
 
 TEST (FuzzCorpus, EverySeedAndEveryReportedInputPassesItsCheck)
 {
     for (const auto& target : kTargets)
     {
-        const auto seeds = inputsOf (target.name, "corpus");
+        const auto seeds = fuzzInputsOf (target.name, "corpus");
         EXPECT_FALSE (seeds.isEmpty()) << target.name << " has no seeds";
 
         auto inputs = seeds;
-        inputs.addArray (inputsOf (target.name, "regressions"));
+        inputs.addArray (fuzzInputsOf (target.name, "regressions"));
 
         for (const auto& file : inputs)
         {
@@ -89,8 +81,8 @@ TEST (FuzzCorpus, OneReusedProcessorGivesEveryInputTheSameVerdict)
         if (!target.usesProcessor)
             continue;
 
-        auto inputs = inputsOf (target.name, "corpus");
-        inputs.addArray (inputsOf (target.name, "regressions"));
+        auto inputs = fuzzInputsOf (target.name, "corpus");
+        inputs.addArray (fuzzInputsOf (target.name, "regressions"));
         TempDataFolder folder;
         reliability::ReusedProcessor reused;
 
@@ -119,7 +111,7 @@ TEST (FuzzCorpus, StateSeedsAreValidStates)
     // start from nothing but the binary wrapper's rejections.
     TempDataFolder folder;
 
-    for (const auto& file : inputsOf ("state_blob", "corpus"))
+    for (const auto& file : fuzzInputsOf ("state_blob", "corpus"))
     {
         juce::MemoryBlock bytes;
         ASSERT_TRUE (file.loadFileAsData (bytes));

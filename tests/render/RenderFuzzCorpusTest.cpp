@@ -3,6 +3,7 @@
 // run, so the normal and the sanitizer test builds keep guarding against them.
 #include "reliability/AssertionCatcher.h"
 #include "render/RenderInputChecks.h"
+#include "support/FuzzInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -19,26 +20,17 @@ const Target kTargets[] = {
     { "render_preset", rendercheck::checkPresetFileData },
 };
 
-juce::Array<juce::File> inputsOf (const char* target, const char* kind)
-{
-    auto files = juce::File (VELMORA_FUZZ_DIR)
-                     .getChildFile (kind)
-                     .getChildFile (target)
-                     .findChildFiles (juce::File::findFiles, false);
-    files.sort();
-    return files;
-}
 } // namespace
 
 TEST (RenderFuzzCorpus, EverySeedAndEveryReportedInputPassesItsCheck)
 {
     for (const auto& target : kTargets)
     {
-        const auto seeds = inputsOf (target.name, "corpus");
+        const auto seeds = fuzzInputsOf (target.name, "corpus");
         EXPECT_GE (seeds.size(), 4) << target.name << " has too few seeds";
 
         auto inputs = seeds;
-        inputs.addArray (inputsOf (target.name, "regressions"));
+        inputs.addArray (fuzzInputsOf (target.name, "regressions"));
 
         for (const auto& file : inputs)
         {
@@ -57,8 +49,8 @@ TEST (RenderFuzzCorpus, EverySeedAndEveryReportedInputPassesItsCheck)
 // processor reset before each.
 TEST (RenderFuzzCorpus, OneReusedProcessorGivesEveryPresetFileTheSameVerdict)
 {
-    auto inputs = inputsOf ("render_preset", "corpus");
-    inputs.addArray (inputsOf ("render_preset", "regressions"));
+    auto inputs = fuzzInputsOf ("render_preset", "corpus");
+    inputs.addArray (fuzzInputsOf ("render_preset", "regressions"));
     std::unique_ptr<reliability::ReusedProcessor> reused;
 
     for (bool backwards : { false, true })
