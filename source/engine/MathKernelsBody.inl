@@ -44,9 +44,29 @@ inline void store (float* p, Float4 v) noexcept
     __builtin_memcpy (p, &v, sizeof v);
 }
 
+// Float to double and back, lane by lane. With AVX, GCC splits __builtin_convertvector between
+// these widths into halves through memory, so there the conversions are spelled with intrinsics.
+inline Double4 widen (Float4 x) noexcept
+{
+#if defined(__AVX__)
+    return (Double4) _mm256_cvtps_pd ((__m128) x);
+#else
+    return __builtin_convertvector(x, Double4);
+#endif
+}
+
+inline Float4 narrow (Double4 v) noexcept
+{
+#if defined(__AVX__)
+    return (Float4) _mm256_cvtpd_ps ((__m256d) v);
+#else
+    return __builtin_convertvector(v, Float4);
+#endif
+}
+
 inline Float4 sine4 (Float4 x) noexcept
 {
-    const Double4 xd = __builtin_convertvector (x, Double4);
+    const Double4 xd = widen (x);
     const Double4 t = xd * splat (kInvPi) + splat (kRoundMagic);
     const Double4 k = t - splat (kRoundMagic);
     const Double4 r = (xd - k * splat (kPiHigh)) - k * splat (kPiLow);
@@ -56,12 +76,12 @@ inline Float4 sine4 (Float4 x) noexcept
     const Double4 s = r * (r2 * p + 1.0);
 
     const Bits4 sign = (Bits4) t << 63;
-    return __builtin_convertvector ((Double4) ((Bits4) s ^ sign), Float4);
+    return narrow ((Double4) ((Bits4) s ^ sign));
 }
 
 inline Float4 exp24 (Float4 x) noexcept
 {
-    Double4 xd = __builtin_convertvector (x, Double4);
+    Double4 xd = widen (x);
     xd = select (splat (kExp2High) < xd, splat (kExp2High), xd);
     xd = select (xd < splat (kExp2Low), splat (kExp2Low), xd);
     const Double4 t = xd + splat (kRoundMagic);
@@ -72,7 +92,7 @@ inline Float4 exp24 (Float4 x) noexcept
 
     const Bits4 magicBits = (Bits4) splat (kRoundMagic);
     const Bits4 exponent = ((Bits4) t - magicBits + 1023u) << 52;
-    return __builtin_convertvector (p * (Double4) exponent, Float4);
+    return narrow (p * (Double4) exponent);
 }
 
 // The correctly rounded square root of every lane, as the scalar std::sqrt gives it.
@@ -136,20 +156,20 @@ inline Double4 withSign (Double4 v, Bits4 sign) noexcept
 inline Float4 arcsine4 (Float4 x) noexcept
 {
     Bits4 sign;
-    const Double4 a = withoutSign (__builtin_convertvector (x, Double4), sign);
+    const Double4 a = withoutSign (widen (x), sign);
     const Int4 far = a > splat (0.5);
     const Double4 w = sqrt4 ((splat (1.0) - a) * splat (0.5));
     const Double4 y = select (far, w, a);
     const Double4 z = y * y;
     const Double4 p = y * (z * arcsinePolynomial (z) + splat (1.0));
     const Double4 r = select (far, splat (kHalfPi) - splat (2.0) * p, p);
-    return __builtin_convertvector (withSign (r, sign), Float4);
+    return narrow (withSign (r, sign));
 }
 
 inline Float4 hyperbolicTangent4 (Float4 x) noexcept
 {
     Bits4 sign;
-    Double4 a = withoutSign (__builtin_convertvector (x, Double4), sign);
+    Double4 a = withoutSign (widen (x), sign);
     a = select (splat (20.0) < a, splat (20.0), a);
     const Double4 u = a + a;
 
@@ -164,7 +184,7 @@ inline Float4 hyperbolicTangent4 (Float4 x) noexcept
 
     const Double4 e = select (u <= splat (0.5), series, grown);
     const Double4 r = e / (e + splat (2.0));
-    return __builtin_convertvector (withSign (r, sign), Float4);
+    return narrow (withSign (r, sign));
 }
 
 struct Triangle
@@ -174,8 +194,10 @@ struct Triangle
         const Float4 low = { -1.0f, -1.0f, -1.0f, -1.0f };
         const Float4 high = { 1.0f, 1.0f, 1.0f, 1.0f };
         // s < -1 ? -1 : (1 < s ? 1 : s), as std::clamp; NaN passes.
-        const Float4 upper = (Float4) (((high < s) & (FloatBits) high) | (~(high < s) & (FloatBits) s));
-        const Float4 clamped = (Float4) (((s < low) & (FloatBits) low) | (~(s < low) & (FloatBits) upper));
+        const Float4 upper =
+            (Float4) (((high < s) & (FloatBits) high) | (~(high < s) & (FloatBits) s));
+        const Float4 clamped =
+            (Float4) (((s < low) & (FloatBits) low) | (~(s < low) & (FloatBits) upper));
         return arcsine4 (clamped) * Float4 { 0.63661975f, 0.63661975f, 0.63661975f, 0.63661975f };
     }
 };
@@ -264,32 +286,115 @@ void softSquares (const float* sines, float* out, int count) noexcept
     run<SoftSquare> (sines, out, count);
 }
 
-// The four operator phase accumulators side by side, one lane each.
-void advancePhases (double* phases, const float* baseFrequency, const float* ratio,
-                    double sampleRate, float* phaseRows, int rowStride, int count) noexcept
+#if defined(__FMA__)
+// frequency / rate correctly rounded, as the division gives it, from the correctly rounded
+// reciprocal y = 1 / rate: q0 = frequency × y is within two units in the last place; one
+// correction step with the exact residual (a fused multiply-add) makes it faithful, and a second
+// one rounds it correctly (Markstein's theorem: y within half a unit of 1 / rate, q within one
+// unit of the quotient, residual exact). For positive finite frequencies and a rate of normal
+// size, where no step overflows or underflows; zero gives +0 as the division does.
+inline Double4 quotient (Double4 frequency, Double4 rate, Double4 reciprocal) noexcept
+{
+    const __m256d f = (__m256d) frequency, b = (__m256d) rate, y = (__m256d) reciprocal;
+    const __m256d q0 = _mm256_mul_pd (f, y);
+    const __m256d q1 = _mm256_fmadd_pd (_mm256_fnmadd_pd (q0, b, f), y, q0);
+    return (Double4) _mm256_fmadd_pd (_mm256_fnmadd_pd (q1, b, f), y, q1);
+}
+#endif
+
+// The four operator phase accumulators side by side, one lane each. Each sample's four phases
+// are staged as one vector and written out to the rows four samples at a time, transposed.
+template <bool byReciprocal>
+inline void accumulatePhases (double* phases, const float* baseFrequency, const float* ratio,
+                              double sampleRate, float* phaseRows, int rowStride,
+                              int count) noexcept
 {
     Double4 phase;
     __builtin_memcpy (&phase, phases, sizeof phase);
     const Float4 ratios = load (ratio);
     const Double4 rate = splat (sampleRate);
+    [[maybe_unused]] const Double4 reciprocal = splat (1.0 / sampleRate);
 
-    for (int i = 0; i < count; ++i)
+    const auto step = [&] (int i) noexcept
     {
         const float base = baseFrequency[i];
-        const Float4 frequency = Float4 { base, base, base, base } * ratios;
-        phase = phase + __builtin_convertvector (frequency, Double4) / rate;
+        const Double4 frequency = widen (Float4 { base, base, base, base } * ratios);
+#if defined(__FMA__)
+        if constexpr (byReciprocal)
+            phase = phase + quotient (frequency, rate, reciprocal);
+        else
+#endif
+            phase = phase + frequency / rate;
+
         const Int4 wraps = phase >= splat (1.0);
 
         // Rare, so a branch keeps the wrap off the chain from one sample's phase to the next.
         if (anyLane (wraps))
             phase = select (wraps, phase - floor4 (phase), phase);
 
-        const Float4 narrow = __builtin_convertvector (phase, Float4);
-        phaseRows[i] = narrow[0];
-        phaseRows[rowStride + i] = narrow[1];
-        phaseRows[2 * rowStride + i] = narrow[2];
-        phaseRows[3 * rowStride + i] = narrow[3];
+        return (__m128) narrow (phase);
+    };
+
+    float* const row0 = phaseRows;
+    float* const row1 = phaseRows + rowStride;
+    float* const row2 = phaseRows + 2 * rowStride;
+    float* const row3 = phaseRows + 3 * rowStride;
+    int i = 0;
+
+    for (; i + 4 <= count; i += 4)
+    {
+        __m128 a = step (i), b = step (i + 1), c = step (i + 2), d = step (i + 3);
+        _MM_TRANSPOSE4_PS (a, b, c, d);
+        _mm_storeu_ps (row0 + i, a);
+        _mm_storeu_ps (row1 + i, b);
+        _mm_storeu_ps (row2 + i, c);
+        _mm_storeu_ps (row3 + i, d);
+    }
+
+    for (; i < count; ++i)
+    {
+        const Float4 now = (Float4) step (i);
+        row0[i] = now[0];
+        row1[i] = now[1];
+        row2[i] = now[2];
+        row3[i] = now[3];
     }
 
     __builtin_memcpy (phases, &phase, sizeof phase);
+}
+
+// The reciprocal form needs every frequency positive (or +0) and finite, and a rate of
+// ordinary size; anything else takes the division.
+inline bool reciprocalApplies (const float* baseFrequency, const float* ratio, double sampleRate,
+                               int count) noexcept
+{
+#if defined(__FMA__)
+    if (!(sampleRate >= 1.0 && sampleRate <= 1.0e9))
+        return false;
+
+    for (int j = 0; j < 4; ++j)
+        if (!(ratio[j] >= 0.0f && ratio[j] <= 1.0e6f))
+            return false;
+
+    bool ordinary = true;
+
+    for (int i = 0; i < count; ++i)
+        ordinary = ordinary && baseFrequency[i] >= 0.0f && baseFrequency[i] <= 1.0e30f;
+
+    return ordinary;
+#else
+    (void) baseFrequency, (void) ratio, (void) sampleRate, (void) count;
+    return false;
+#endif
+}
+
+void advancePhases (double* phases, const float* baseFrequency, const float* ratio,
+                    double sampleRate, float* phaseRows, int rowStride, int count) noexcept
+{
+    if (reciprocalApplies (baseFrequency, ratio, sampleRate, count))
+        accumulatePhases<true> (phases, baseFrequency, ratio, sampleRate, phaseRows, rowStride,
+                                count);
+    else
+        accumulatePhases<false> (phases, baseFrequency, ratio, sampleRate, phaseRows, rowStride,
+                                 count);
 }
