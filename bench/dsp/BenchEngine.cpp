@@ -104,10 +104,19 @@ void RenderBlock (benchmark::State& state)
     runOneVoice (state, [] (fm::Voice& v, float* out) { v.renderBlock (out, kBlock); });
 }
 
+// How the 16 voices are rendered: the reference sample by sample, each voice's renderBlock, or
+// all of them through renderBlocks (side by side), as the synthesiser does.
+enum class Rendering
+{
+    reference,
+    oneByOne,
+    sideBySide
+};
+
 // 16 voices for one second at 48 kHz, summed the way the voice adapter adds them into a host
 // buffer of 512 samples. One iteration is one second of audio, so its wall time is the share
 // of one core the voices need (core_percent).
-template <bool useReference>
+template <Rendering rendering>
 void SixteenVoicesOneSecond (benchmark::State& state)
 {
     constexpr int kVoices = 16;
@@ -119,7 +128,18 @@ void SixteenVoicesOneSecond (benchmark::State& state)
     for (int i = 0; i < kVoices; ++i)
         voices.push_back (makeVoice (fm::kSine, 48 + 3 * i));
 
-    std::array<float, kHostBlock> mix {}, voiceOut {};
+    std::array<float, kHostBlock> mix {};
+    std::vector<std::array<float, kHostBlock>> voiceOut ((size_t) kVoices);
+    std::array<fm::Voice*, kVoices> voicePointers {};
+    std::array<float*, kVoices> outPointers {};
+    std::array<int, kVoices> produced {};
+
+    for (int i = 0; i < kVoices; ++i)
+    {
+        voicePointers[(size_t) i] = &voices[(size_t) i];
+        outPointers[(size_t) i] = voiceOut[(size_t) i].data();
+    }
+
     long total = 0;
     const auto started = std::chrono::steady_clock::now();
 
@@ -133,18 +153,24 @@ void SixteenVoicesOneSecond (benchmark::State& state)
             const int n = (int) std::min<long> (kHostBlock, samples - done);
             std::fill (mix.begin(), mix.begin() + n, 0.0f);
 
-            for (auto& v : voices)
-            {
-                int k = 0;
+            if constexpr (rendering == Rendering::sideBySide)
+                fm::Voice::renderBlocks (voicePointers.data(), outPointers.data(), produced.data(),
+                                         kVoices, n);
 
-                if constexpr (useReference)
-                    for (; k < n; ++k)
-                        voiceOut[(size_t) k] = reference::render (v);
-                else
-                    k = v.renderBlock (voiceOut.data(), n);
+            for (int v = 0; v < kVoices; ++v)
+            {
+                auto& voice = voices[(size_t) v];
+                float* out = outPointers[(size_t) v];
+                int k = produced[(size_t) v];
+
+                if constexpr (rendering == Rendering::reference)
+                    for (k = 0; k < n; ++k)
+                        out[k] = reference::render (voice);
+                else if constexpr (rendering == Rendering::oneByOne)
+                    k = voice.renderBlock (out, n);
 
                 for (int i = 0; i < k; ++i)
-                    mix[(size_t) i] += voiceOut[(size_t) i];
+                    mix[(size_t) i] += out[i];
             }
 
             benchmark::DoNotOptimize (mix.data());
@@ -161,11 +187,12 @@ void SixteenVoicesOneSecond (benchmark::State& state)
 
 // The same with the baseline (x86-64-v2) build of the kernels instead of the one chosen at
 // run time.
+template <Rendering rendering>
 void SixteenVoicesBaselineKernels (benchmark::State& state)
 {
     const auto& chosen = fm::math::kernels();
     fm::math::useKernels (fm::math::baselineKernels());
-    SixteenVoicesOneSecond<false> (state);
+    SixteenVoicesOneSecond<rendering> (state);
     fm::math::useKernels (chosen);
 }
 
@@ -197,15 +224,23 @@ void waveBenchmark (benchmark::internal::Benchmark* b)
 BENCHMARK (Reference)->Apply (waveBenchmark);
 BENCHMARK (Render)->Apply (waveBenchmark);
 BENCHMARK (RenderBlock)->Apply (waveBenchmark);
-BENCHMARK (SixteenVoicesOneSecond<false>)
+BENCHMARK (SixteenVoicesOneSecond<Rendering::sideBySide>)
+    ->Name ("SixteenVoicesOneSecond/renderBlocks")
+    ->Unit (benchmark::kMillisecond)
+    ->ComputeStatistics ("min", fastest);
+BENCHMARK (SixteenVoicesBaselineKernels<Rendering::sideBySide>)
+    ->Name ("SixteenVoicesOneSecond/renderBlocks/x86-64-v2-kernels")
+    ->Unit (benchmark::kMillisecond)
+    ->ComputeStatistics ("min", fastest);
+BENCHMARK (SixteenVoicesOneSecond<Rendering::oneByOne>)
     ->Name ("SixteenVoicesOneSecond/renderBlock")
     ->Unit (benchmark::kMillisecond)
     ->ComputeStatistics ("min", fastest);
-BENCHMARK (SixteenVoicesBaselineKernels)
+BENCHMARK (SixteenVoicesBaselineKernels<Rendering::oneByOne>)
     ->Name ("SixteenVoicesOneSecond/renderBlock/x86-64-v2-kernels")
     ->Unit (benchmark::kMillisecond)
     ->ComputeStatistics ("min", fastest);
-BENCHMARK (SixteenVoicesOneSecond<true>)
+BENCHMARK (SixteenVoicesOneSecond<Rendering::reference>)
     ->Name ("SixteenVoicesOneSecond/reference")
     ->Unit (benchmark::kMillisecond)
     ->ComputeStatistics ("min", fastest);

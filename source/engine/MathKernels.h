@@ -8,6 +8,16 @@ namespace fm::math
 // AVX2 with FMA (chosen at run time when the processor has both); they evaluate the same IEEE
 // operations in the same order (no fused multiply-add), so they agree with each other and
 // with the scalar form on every input.
+// The four operator phase accumulators of one voice over a run of samples.
+struct PhaseRun
+{
+    double* phases;
+    const float* baseFrequency;
+    const float* ratio;
+    double sampleRate;
+    float* rows;
+};
+
 struct Kernels
 {
     // out[i] = sine (6.2831855f × phases[i]), the product taken in float.
@@ -20,11 +30,10 @@ struct Kernels
     void (*triangles) (const float* sines, float* out, int count) noexcept;
     // out[i] = hyperbolicTangent (2.5f × sines[i]): the soft square waveform.
     void (*softSquares) (const float* sines, float* out, int count) noexcept;
-    // For each i < count and operator j < 4: phases[j] += double (baseFrequency[i] × ratio[j])
-    // / sampleRate, replaced by its fraction when not below 1; phaseRows[j × rowStride + i]
-    // receives float (phases[j]).
-    void (*advancePhases) (double* phases, const float* baseFrequency, const float* ratio,
-                           double sampleRate, float* phaseRows, int rowStride, int count) noexcept;
+    // For each run r < numRuns (1 or 2), i < count and operator j < 4: phases[j] +=
+    // double (baseFrequency[i] × ratio[j]) / sampleRate, replaced by its fraction when not below
+    // 1; rows[j × rowStride + i] receives float (phases[j]). Two runs are stepped side by side.
+    void (*advancePhases) (const PhaseRun* runs, int numRuns, int rowStride, int count) noexcept;
     const char* name;
 };
 

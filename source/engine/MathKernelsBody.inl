@@ -302,99 +302,133 @@ inline Double4 quotient (Double4 frequency, Double4 rate, Double4 reciprocal) no
 }
 #endif
 
-// The four operator phase accumulators side by side, one lane each. Each sample's four phases
-// are staged as one vector and written out to the rows four samples at a time, transposed.
-template <bool byReciprocal>
-inline void accumulatePhases (double* phases, const float* baseFrequency, const float* ratio,
-                              double sampleRate, float* phaseRows, int rowStride,
-                              int count) noexcept
+// The four operator phase accumulators of each run side by side, one lane each, the runs'
+// chains interleaved. Each sample's four phases are staged as one vector and written out to the
+// rows four samples at a time, transposed.
+template <bool ordinary, int numRuns>
+inline void accumulatePhases (const PhaseRun* runs, int rowStride, int count) noexcept
 {
-    Double4 phase;
-    __builtin_memcpy (&phase, phases, sizeof phase);
-    const Float4 ratios = load (ratio);
-    const Double4 rate = splat (sampleRate);
-    [[maybe_unused]] const Double4 reciprocal = splat (1.0 / sampleRate);
+    Double4 phase[numRuns], rate[numRuns];
+    [[maybe_unused]] Double4 reciprocal[numRuns];
+    Float4 ratios[numRuns];
 
-    const auto step = [&] (int i) noexcept
+    for (int r = 0; r < numRuns; ++r)
     {
-        const float base = baseFrequency[i];
-        const Double4 frequency = widen (Float4 { base, base, base, base } * ratios);
+        __builtin_memcpy (&phase[r], runs[r].phases, sizeof phase[r]);
+        ratios[r] = load (runs[r].ratio);
+        rate[r] = splat (runs[r].sampleRate);
+        reciprocal[r] = splat (1.0 / runs[r].sampleRate);
+    }
+
+    const auto step = [&] (int r, int i) noexcept
+    {
+        const float base = runs[r].baseFrequency[i];
+        const Double4 frequency = widen (Float4 { base, base, base, base } * ratios[r]);
 #if defined(__FMA__)
-        if constexpr (byReciprocal)
-            phase = phase + quotient (frequency, rate, reciprocal);
+        if constexpr (ordinary)
+            phase[r] = phase[r] + quotient (frequency, rate[r], reciprocal[r]);
         else
 #endif
-            phase = phase + frequency / rate;
+            phase[r] = phase[r] + frequency / rate[r];
 
-        const Int4 wraps = phase >= splat (1.0);
+        const Int4 wraps = phase[r] >= splat (1.0);
 
-        // Rare, so a branch keeps the wrap off the chain from one sample's phase to the next.
-        if (anyLane (wraps))
-            phase = select (wraps, phase - floor4 (phase), phase);
+        // In an ordinary run a wrapped phase lies in [1, 1.5), where its fraction is exactly
+        // phase - 1: no branch to mispredict. Otherwise the wrap is rare enough for a branch,
+        // which keeps it off the chain from one sample's phase to the next.
+        if constexpr (ordinary)
+            phase[r] = select (wraps, phase[r] - splat (1.0), phase[r]);
+        else if (anyLane (wraps))
+            phase[r] = select (wraps, phase[r] - floor4 (phase[r]), phase[r]);
 
-        return (__m128) narrow (phase);
+        return (__m128) narrow (phase[r]);
     };
 
-    float* const row0 = phaseRows;
-    float* const row1 = phaseRows + rowStride;
-    float* const row2 = phaseRows + 2 * rowStride;
-    float* const row3 = phaseRows + 3 * rowStride;
     int i = 0;
 
     for (; i + 4 <= count; i += 4)
     {
-        __m128 a = step (i), b = step (i + 1), c = step (i + 2), d = step (i + 3);
-        _MM_TRANSPOSE4_PS (a, b, c, d);
-        _mm_storeu_ps (row0 + i, a);
-        _mm_storeu_ps (row1 + i, b);
-        _mm_storeu_ps (row2 + i, c);
-        _mm_storeu_ps (row3 + i, d);
+        __m128 a[numRuns], b[numRuns], c[numRuns], d[numRuns];
+
+        for (int r = 0; r < numRuns; ++r)
+            a[r] = step (r, i);
+        for (int r = 0; r < numRuns; ++r)
+            b[r] = step (r, i + 1);
+        for (int r = 0; r < numRuns; ++r)
+            c[r] = step (r, i + 2);
+        for (int r = 0; r < numRuns; ++r)
+            d[r] = step (r, i + 3);
+
+        for (int r = 0; r < numRuns; ++r)
+        {
+            _MM_TRANSPOSE4_PS (a[r], b[r], c[r], d[r]);
+            float* const rows = runs[r].rows;
+            _mm_storeu_ps (rows + i, a[r]);
+            _mm_storeu_ps (rows + rowStride + i, b[r]);
+            _mm_storeu_ps (rows + 2 * rowStride + i, c[r]);
+            _mm_storeu_ps (rows + 3 * rowStride + i, d[r]);
+        }
     }
 
     for (; i < count; ++i)
-    {
-        const Float4 now = (Float4) step (i);
-        row0[i] = now[0];
-        row1[i] = now[1];
-        row2[i] = now[2];
-        row3[i] = now[3];
-    }
+        for (int r = 0; r < numRuns; ++r)
+        {
+            const Float4 now = (Float4) step (r, i);
+            float* const rows = runs[r].rows;
 
-    __builtin_memcpy (phases, &phase, sizeof phase);
+            for (int j = 0; j < 4; ++j)
+                rows[j * rowStride + i] = now[j];
+        }
+
+    for (int r = 0; r < numRuns; ++r)
+        __builtin_memcpy (runs[r].phases, &phase[r], sizeof phase[r]);
 }
 
-// The reciprocal form needs every frequency positive (or +0) and finite, and a rate of
-// ordinary size; anything else takes the division.
-inline bool reciprocalApplies (const float* baseFrequency, const float* ratio, double sampleRate,
-                               int count) noexcept
+// An ordinary run: phases in [0, 1), frequencies positive (or +0), finite and below half the
+// rate, and a rate of ordinary size. Every increment is then below 1/2, so a wrapped phase lies
+// in [1, 1.5); and on the FMA build the quotient may come from the reciprocal. Anything else
+// takes the division and the general wrap.
+inline bool ordinaryRun (const PhaseRun& run, int count) noexcept
 {
-#if defined(__FMA__)
-    if (!(sampleRate >= 1.0 && sampleRate <= 1.0e9))
+    if (!(run.sampleRate >= 1.0 && run.sampleRate <= 1.0e9))
         return false;
 
+    float highestRatio = 0.0f;
+
     for (int j = 0; j < 4; ++j)
-        if (!(ratio[j] >= 0.0f && ratio[j] <= 1.0e6f))
+    {
+        if (!(run.phases[j] >= 0.0 && run.phases[j] < 1.0 && run.ratio[j] >= 0.0f &&
+              run.ratio[j] <= 1.0e6f))
             return false;
 
-    bool ordinary = true;
+        highestRatio = highestRatio < run.ratio[j] ? run.ratio[j] : highestRatio;
+    }
+
+    float highestBase = 0.0f;
+    bool positive = true;
 
     for (int i = 0; i < count; ++i)
-        ordinary = ordinary && baseFrequency[i] >= 0.0f && baseFrequency[i] <= 1.0e30f;
+    {
+        const float base = run.baseFrequency[i];
+        positive = positive && base >= 0.0f;
+        highestBase = highestBase < base ? base : highestBase;
+    }
 
-    return ordinary;
-#else
-    (void) baseFrequency, (void) ratio, (void) sampleRate, (void) count;
-    return false;
-#endif
+    // The float product of the largest base and ratio bounds every frequency of the run.
+    return positive && (double) (highestBase * highestRatio) < 0.5 * run.sampleRate;
 }
 
-void advancePhases (double* phases, const float* baseFrequency, const float* ratio,
-                    double sampleRate, float* phaseRows, int rowStride, int count) noexcept
+void advancePhases (const PhaseRun* runs, int numRuns, int rowStride, int count) noexcept
 {
-    if (reciprocalApplies (baseFrequency, ratio, sampleRate, count))
-        accumulatePhases<true> (phases, baseFrequency, ratio, sampleRate, phaseRows, rowStride,
-                                count);
+    const bool ordinary =
+        ordinaryRun (runs[0], count) && (numRuns < 2 || ordinaryRun (runs[1], count));
+
+    if (numRuns >= 2 && ordinary)
+        accumulatePhases<true, 2> (runs, rowStride, count);
+    else if (numRuns >= 2)
+        accumulatePhases<false, 2> (runs, rowStride, count);
+    else if (ordinary)
+        accumulatePhases<true, 1> (runs, rowStride, count);
     else
-        accumulatePhases<false> (phases, baseFrequency, ratio, sampleRate, phaseRows, rowStride,
-                                 count);
+        accumulatePhases<false, 1> (runs, rowStride, count);
 }

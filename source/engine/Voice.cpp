@@ -192,113 +192,281 @@ float Voice::render() noexcept
 //==============================================================================
 int Voice::renderBlock (float* out, int numSamples) noexcept
 {
-    int done = 0;
-
-    while (active && done < numSamples)
-        done += renderChunk (out + done, std::min (kChunkSize, numSamples - done));
-
-    return done;
+    int produced = 0;
+    Voice* self = this;
+    renderBlocks (&self, &out, &produced, 1, numSamples);
+    return produced;
 }
 
-// opPhases[j] += f / sampleRate with f = baseFrequency × ratio[j], wrapped to its fraction
-// when not below 1, for each sample of the run; phaseF receives float (phase).
-void Voice::advancePhases (const float* baseFrequency, const float* ratio,
-                           float (*phaseF)[kChunkSize], int numSamples) noexcept
+void Voice::renderBlocks (Voice* const* voices, float* const* out, int* produced, int count,
+                          int numSamples) noexcept
 {
-    math::kernels().advancePhases (opPhases.data(), baseFrequency, ratio, sampleRate, phaseF[0],
-                                   kChunkSize, numSamples);
+    for (int first = 0; first < count; first += kSideBySide)
+    {
+        const int group = std::min (kSideBySide, count - first);
+        int done[kSideBySide] {};
+
+        // The voices of the group that still render, with their output positions.
+        for (;;)
+        {
+            Voice* sounding[kSideBySide];
+            float* targets[kSideBySide];
+            int slots[kSideBySide];
+            int n = 0;
+
+            for (int g = 0; g < group; ++g)
+            {
+                Voice* v = voices[first + g];
+
+                if (v->active && done[g] < numSamples)
+                {
+                    sounding[n] = v;
+                    targets[n] = out[first + g] + done[g];
+                    slots[n] = g;
+                    ++n;
+                }
+            }
+
+            if (n == 0)
+                break;
+
+            // Voices of one group start together and run in step until one of them ends, so
+            // their positions agree whenever both are still sounding.
+            const int length = std::min (kChunkSize, numSamples - done[slots[0]]);
+            int counts[kSideBySide];
+            renderRuns (sounding, targets, counts, n, length);
+
+            for (int k = 0; k < n; ++k)
+                done[slots[k]] += counts[k];
+        }
+
+        for (int g = 0; g < group; ++g)
+            produced[first + g] = done[g];
+    }
 }
+
+//==============================================================================
+// The values one run of a voice works with, stage by stage.
+struct Voice::Run
+{
+    int count = 0; // samples the voice renders in this run
+    bool endsHere = false;
+    bool opIdleAtStart[kNumOperators] {};
+    float env[kNumOperators][kChunkSize];
+    float pitchEnv[kChunkSize];
+    float lfoFraction[kChunkSize];
+    float gain[kChunkSize];
+    float baseFrequency[kChunkSize];
+    float ratio[kNumOperators];
+    float phaseF[kNumOperators][kChunkSize];
+};
 
 // One run of at most kChunkSize samples, evaluated stage by stage over the whole run instead
 // of sample by sample. The arithmetic of every sample is the plain per-sample algorithm; only the
 // order in which independent values are computed differs:
-// - the five envelopes step side by side, so their serial one-pole chains overlap;
-// - the four phase accumulators, which do not depend on the modulation, run side by side;
+// - the envelopes of all voices step side by side, so their serial one-pole chains overlap;
+// - the phase accumulators, which do not depend on the modulation, run side by side, the LFO's
+//   of all voices in one loop and the operators' of all voices in another;
 // - an operator's samples for the run are finished before the operator it modulates starts,
 //   so its waveform calls do not wait on each other.
-int Voice::renderChunk (float* out, int numSamples) noexcept
+void Voice::renderRuns (Voice* const* voices, float* const* out, int* counts, int count,
+                        int numSamples) noexcept
 {
-    const VoiceParams& p = params;
+    Run runs[kSideBySide];
 
-    // The envelopes depend on nothing else in the voice. Running them first tells where the
+    // The envelopes depend on nothing else in the voice. Running them first tells where each
     // voice falls silent; an Idle envelope stays Idle, so running all of them to the end of
     // the run leaves them exactly as stepping sample by sample would.
-    float env[kNumOperators][kChunkSize];
-    float pitchEnv[kChunkSize];
-    bool opIdleAtStart[kNumOperators];
+    constexpr int kEnvelopes = kNumOperators + 1;
+    Adsr* envelopes[kEnvelopes * kSideBySide] {};
+    float* values[kEnvelopes * kSideBySide] {};
+    int idleAfter[kEnvelopes * kSideBySide];
 
-    for (size_t j = 0; j < kNumOperators; ++j)
-        opIdleAtStart[j] = opEnvelopes[j].isIdle();
+    for (int v = 0; v < count; ++v)
+    {
+        Voice& voice = *voices[v];
+        Run& run = runs[v];
 
-    Adsr* const envelopes[] = { &pitchEnvelope, &opEnvelopes[0], &opEnvelopes[1], &opEnvelopes[2],
-                                &opEnvelopes[3] };
-    float* const envValues[] = { pitchEnv, env[0], env[1], env[2], env[3] };
-    int idleAfter[5];
-    Adsr::nextBlocks (envelopes, envValues, idleAfter, 5, numSamples);
+        for (size_t j = 0; j < kNumOperators; ++j)
+            run.opIdleAtStart[j] = voice.opEnvelopes[j].isIdle();
 
-    const int lastSounding = *std::max_element (idleAfter, idleAfter + 5);
-    const bool endsHere = lastSounding < numSamples;
-    const int count = endsHere ? lastSounding + 1 : numSamples;
+        Adsr** e = envelopes + kEnvelopes * v;
+        float** out5 = values + kEnvelopes * v;
+        e[0] = &voice.pitchEnvelope;
+        out5[0] = run.pitchEnv;
 
-    // Bend and wheel glides and the LFO phase: the serial part of the control values.
+        for (int j = 0; j < kNumOperators; ++j)
+        {
+            e[j + 1] = &voice.opEnvelopes[(size_t) j];
+            out5[j + 1] = run.env[j];
+        }
+    }
+
+    Adsr::nextBlocks (envelopes, values, idleAfter, kEnvelopes * count, numSamples);
+
+    for (int v = 0; v < count; ++v)
+    {
+        const int* idle = idleAfter + kEnvelopes * v;
+        const int lastSounding = *std::max_element (idle, idle + kEnvelopes);
+        runs[v].endsHere = lastSounding < numSamples;
+        runs[v].count = runs[v].endsHere ? lastSounding + 1 : numSamples;
+    }
+
+    stepLfoPhases (voices, runs, count);
+
+    for (int v = 0; v < count; ++v)
+        voices[v]->controlValues (runs[v]);
+
+    advancePhases (voices, runs, count);
+
+    for (int v = 0; v < count; ++v)
+    {
+        voices[v]->operators (runs[v], out[v]);
+        counts[v] = runs[v].count;
+
+        if (runs[v].endsHere)
+            voices[v]->active = false;
+    }
+}
+
+// lfoPhase += step per sample, wrapped by 1, and the fraction of its float value: one serial
+// chain per voice, the voices' chains interleaved.
+void Voice::stepLfoPhases (Voice* const* voices, Run* runs, int count) noexcept
+{
+    const auto stepOne = [] (double& phase, double step) noexcept
+    {
+        phase += step;
+
+        if (phase >= 1.0)
+            phase -= 1.0;
+
+        const float position = (float) phase;
+        return position - std::floor (position);
+    };
+
+    // The phases are worked on in locals: through the voices they would go to memory and back
+    // on every step.
+    int v = 0;
+
+    if (count == 2)
+    {
+        double a = voices[0]->lfoPhase, b = voices[1]->lfoPhase;
+        const double stepA = voices[0]->lfoIncrement(), stepB = voices[1]->lfoIncrement();
+        const int both = std::min (runs[0].count, runs[1].count);
+        float* const outA = runs[0].lfoFraction;
+        float* const outB = runs[1].lfoFraction;
+
+        for (int i = 0; i < both; ++i)
+        {
+            outA[i] = stepOne (a, stepA);
+            outB[i] = stepOne (b, stepB);
+        }
+
+        for (int i = both; i < runs[0].count; ++i)
+            outA[i] = stepOne (a, stepA);
+
+        for (int i = both; i < runs[1].count; ++i)
+            outB[i] = stepOne (b, stepB);
+
+        voices[0]->lfoPhase = a;
+        voices[1]->lfoPhase = b;
+        v = 2;
+    }
+
+    for (; v < count; ++v)
+    {
+        double phase = voices[v]->lfoPhase;
+        const double step = voices[v]->lfoIncrement();
+        float* const out = runs[v].lfoFraction;
+
+        for (int i = 0; i < runs[v].count; ++i)
+            out[i] = stepOne (phase, step);
+
+        voices[v]->lfoPhase = phase;
+    }
+}
+
+// Bend and wheel glides, the LFO's waveform, vibrato, tremolo and the pitch factor, and the
+// operators' frequency ratios.
+void Voice::controlValues (Run& run) noexcept
+{
+    const VoiceParams& p = params;
+    const int count = run.count;
+
     float bend[kChunkSize];
     float depth[kChunkSize];
-    float lfoFraction[kChunkSize];
     glide (bendSemis, bendTargetSemis, bendCoeff, bend, count);
     glide (modDepth, modDepthTarget, modCoeff, depth, count);
 
-    const double lfoStep = lfoIncrement();
-
-    for (int i = 0; i < count; ++i)
-    {
-        lfoPhase += lfoStep;
-
-        if (lfoPhase >= 1.0)
-            lfoPhase -= 1.0;
-
-        const float position = (float) lfoPhase;
-        lfoFraction[i] = position - std::floor (position);
-    }
-
-    // LFO values, vibrato, tremolo and pitch factor, each sample independent of the others.
-    // With the wheel at exactly 0 the LFO value only meets products that hold the factor
-    // modDepth: vibrato = (depth × 0) × lfo and gain = 1 - ((0.5 × lfo) × lfoLevel) × 0. For any
-    // finite lfo they come out as the same value as with lfo = 0 (a zero, or NaN when a depth
-    // is not finite), so the waveform need not be evaluated.
+    // Each sample independent of the others. With the wheel at exactly 0 the LFO value only
+    // meets products that hold the factor modDepth: vibrato = (depth × 0) × lfo and gain =
+    // 1 - ((0.5 × lfo) × lfoLevel) × 0. For any finite lfo they come out as the same value as
+    // with lfo = 0 (a zero, or NaN when a depth is not finite), so the waveform need not be
+    // evaluated.
     const float vibratoDepth = std::max (p.lfoPitch, 0.5f);
     float lfo[kChunkSize];
 
-    if (allZero (depth, count) && allFinite (lfoFraction, count))
+    if (allZero (depth, count) && allFinite (run.lfoFraction, count))
         std::fill (lfo, lfo + count, 0.0f);
     else
-        shapeWaveBlock (p.lfoWave, lfoFraction, lfo, count);
+        shapeWaveBlock (p.lfoWave, run.lfoFraction, lfo, count);
 
     float exponent[kChunkSize];
-    float gain[kChunkSize];
 
     for (int i = 0; i < count; ++i)
     {
         const float vibrato = vibratoDepth * depth[i] * lfo[i];
-        exponent[i] = (pitchEnv[i] * p.pitchDepth + bend[i] + vibrato) / 12.0f;
-        gain[i] = 1.0f - 0.5f * lfo[i] * p.lfoLevel * depth[i];
+        exponent[i] = (run.pitchEnv[i] * p.pitchDepth + bend[i] + vibrato) / 12.0f;
+        run.gain[i] = 1.0f - 0.5f * lfo[i] * p.lfoLevel * depth[i];
     }
 
-    float baseFrequency[kChunkSize];
-    math::kernels().exp2s (exponent, baseFrequency, count);
+    math::kernels().exp2s (exponent, run.baseFrequency, count);
 
     for (int i = 0; i < count; ++i)
-        baseFrequency[i] = noteFrequency * baseFrequency[i];
-
-    // Phase increments, then the four accumulators side by side.
-    float ratio[kNumOperators];
+        run.baseFrequency[i] = noteFrequency * run.baseFrequency[i];
 
     for (int j = 0; j < kNumOperators; ++j)
-        ratio[j] = p.ops[(size_t) j].coarse * fineFactor (j);
+        run.ratio[j] = p.ops[(size_t) j].coarse * fineFactor (j);
+}
 
-    float phaseF[kNumOperators][kChunkSize];
-    advancePhases (baseFrequency, ratio, phaseF, count);
+// opPhases[j] += f / sampleRate with f = baseFrequency × ratio[j], wrapped to its fraction
+// when not below 1, for each sample of the run; phaseF receives float (phase). The voices that
+// sound for the same samples step side by side.
+void Voice::advancePhases (Voice* const* voices, Run* runs, int count) noexcept
+{
+    const auto& kernels = math::kernels();
+    math::PhaseRun phaseRuns[kSideBySide];
 
-    // Operators, one whole run at a time, modulators before their targets.
+    for (int v = 0; v < count; ++v)
+        phaseRuns[v] = { voices[v]->opPhases.data(), runs[v].baseFrequency, runs[v].ratio,
+                         voices[v]->sampleRate, runs[v].phaseF[0] };
+
+    if (count < 2)
+    {
+        kernels.advancePhases (phaseRuns, 1, kChunkSize, runs[0].count);
+        return;
+    }
+
+    const int both = std::min (runs[0].count, runs[1].count);
+    kernels.advancePhases (phaseRuns, 2, kChunkSize, both);
+
+    for (int v = 0; v < 2; ++v)
+    {
+        if (runs[v].count == both)
+            continue;
+
+        math::PhaseRun rest = phaseRuns[v];
+        rest.baseFrequency += both;
+        rest.rows += both;
+        kernels.advancePhases (&rest, 1, kChunkSize, runs[v].count - both);
+    }
+}
+
+// Operators, one whole run at a time, modulators before their targets, and the voice's output.
+void Voice::operators (Run& run, float* out) noexcept
+{
+    const VoiceParams& p = params;
+    const int count = run.count;
     const auto& route = routingRow (p.algorithm);
     float opOut[kNumOperators][kChunkSize];
 
@@ -324,9 +492,9 @@ int Voice::renderChunk (float* out, int numSamples) noexcept
         float position[kChunkSize];
 
         if (modulated)
-            modulatedPositions (phaseF[j], modulation, position, count);
+            modulatedPositions (run.phaseF[j], modulation, position, count);
         else
-            fractions (phaseF[j], position, count);
+            fractions (run.phaseF[j], position, count);
 
         // An operator's output reaches the voice only through products with its level, summed
         // onto sums that start from +0. With an envelope idle for the whole run (env 0) or a
@@ -335,8 +503,8 @@ int Voice::renderChunk (float* out, int numSamples) noexcept
         // nothing: the output is taken as 0 without evaluating the waveform.
         const float level = p.ops[(size_t) j].level;
 
-        if ((opIdleAtStart[j] || level == 0.0f) && allFinite (position, count) &&
-            allFinite (env[j], count))
+        if ((run.opIdleAtStart[j] || level == 0.0f) && allFinite (position, count) &&
+            allFinite (run.env[j], count))
         {
             std::fill (opOut[j], opOut[j] + count, 0.0f);
             continue;
@@ -345,7 +513,7 @@ int Voice::renderChunk (float* out, int numSamples) noexcept
         shapeWaveBlock (p.ops[(size_t) j].wave, position, opOut[j], count);
 
         for (int i = 0; i < count; ++i)
-            opOut[j][i] = env[j][i] * opOut[j][i];
+            opOut[j][i] = run.env[j][i] * opOut[j][i];
     }
 
     float carriers[kChunkSize];
@@ -365,12 +533,7 @@ int Voice::renderChunk (float* out, int numSamples) noexcept
     const float velocityGain = velocity * 0.7f;
 
     for (int i = 0; i < count; ++i)
-        out[i] = gain[i] * (velocityGain * carriers[i]);
-
-    if (endsHere)
-        active = false;
-
-    return count;
+        out[i] = run.gain[i] * (velocityGain * carriers[i]);
 }
 
 } // namespace fm

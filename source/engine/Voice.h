@@ -56,17 +56,35 @@ struct Voice
     // an inactive voice returns 0 and changes nothing.
     int renderBlock (float* out, int numSamples) noexcept;
 
+    // Renders `count` voices side by side: voices[v] writes out[v][0..produced[v]) and ends
+    // in the state its own renderBlock (out[v], numSamples) would give, sample for sample.
+    // Working through them together lets the serial parts of one voice (the envelope steps, the
+    // phase accumulators) overlap with those of the others.
+    static void renderBlocks (Voice* const* voices, float* const* out, int* produced, int count,
+                              int numSamples) noexcept;
+
     bool isActive() const noexcept { return active; }
 
     // renderBlock works through its range in runs of at most this many samples.
     static constexpr int kChunkSize = 64;
 
+    // renderBlocks takes the voices this many at a time.
+    static constexpr int kSideBySide = 2;
+
 private:
     static constexpr std::uint64_t kBitsOfOne = 0x3ff0000000000000u; // 1.0 as a double
 
-    int renderChunk (float* out, int numSamples) noexcept;
-    void advancePhases (const float* baseFrequency, const float* ratio, float (*phaseF)[kChunkSize],
-                        int numSamples) noexcept;
+    struct Run;
+
+    // One run of at most kChunkSize samples for up to kSideBySide voices; counts[v] receives
+    // the number of samples voice v rendered.
+    static void renderRuns (Voice* const* voices, float* const* out, int* counts, int count,
+                            int numSamples) noexcept;
+    static void stepLfoPhases (Voice* const* voices, Run* runs, int count) noexcept;
+    static void advancePhases (Voice* const* voices, Run* runs, int count) noexcept;
+
+    void controlValues (Run& run) noexcept;
+    void operators (Run& run, float* out) noexcept;
 
     double lfoIncrement() noexcept;
     float fineFactor (int op) noexcept;
