@@ -212,109 +212,162 @@ void FmVoice::controllerMoved (int, int) {}
 void FmVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample,
                                int numSamples)
 {
-    // An idle slot with no fade renders nothing; startNote reads every parameter and the
-    // wheel targets itself, so reading them here would only cost time on silent blocks.
-    if (!voice.isActive() && fadeRemaining <= 0)
-    {
-        stoppedThisBlock = false;
-        clearCurrentNote();
-        return;
-    }
-
-    updateParamsFromApvts();
-    updateWheelTargets();
-    stoppedThisBlock = false;
-
-    if (fadeRemaining > 0)
-        renderStealFade (outputBuffer, startSample, numSamples);
-
-    if (!voice.isActive())
-    {
-        clearCurrentNote();
-        return;
-    }
-
-    renderNote (outputBuffer, startSample, numSamples);
+    FmVoice* self = this;
+    renderTogether (&self, 1, outputBuffer, startSample, numSamples, 0);
 }
 
 bool FmVoice::renderAtFactor (juce::AudioBuffer<float>& outputBuffer, int startSample,
                               int numSamples, int factor)
 {
-    const bool fadeHere = fadeRemaining > 0 && fadeFactor == factor;
-    const bool noteHere = voice.isActive() && voiceFactor == factor;
-    stoppedThisBlock = false;
+    FmVoice* self = this;
+    return renderTogether (&self, 1, outputBuffer, startSample, numSamples, factor);
+}
 
-    if (!voice.isActive())
-        clearCurrentNote();
+FmVoice::Parts FmVoice::beginRender (int factor)
+{
+    Parts parts;
 
-    if (!fadeHere && !noteHere)
-        return false;
+    if (factor == 0)
+    {
+        // An idle slot with no fade renders nothing; startNote reads every parameter and the
+        // wheel targets itself, so reading them here would only cost time on silent blocks.
+        stoppedThisBlock = false;
+
+        if (!voice.isActive() && fadeRemaining <= 0)
+        {
+            clearCurrentNote();
+            return parts;
+        }
+
+        parts.fade = fadeRemaining > 0;
+        parts.note = voice.isActive();
+    }
+    else
+    {
+        parts.fade = fadeRemaining > 0 && fadeFactor == factor;
+        parts.note = voice.isActive() && voiceFactor == factor;
+        stoppedThisBlock = false;
+
+        if (!voice.isActive())
+            clearCurrentNote();
+
+        if (!parts.fade && !parts.note)
+            return parts;
+    }
 
     updateParamsFromApvts();
     updateWheelTargets();
 
-    if (fadeHere)
-        renderStealFade (outputBuffer, startSample, numSamples);
+    if (factor == 0 && !parts.note)
+        clearCurrentNote();
 
-    if (noteHere)
-        renderNote (outputBuffer, startSample, numSamples);
-
-    return true;
+    return parts;
 }
 
-void FmVoice::renderNote (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
+bool FmVoice::renderTogether (FmVoice* const* slots, int count, juce::AudioBuffer<float>& output,
+                              int startSample, int numSamples, int factor)
 {
-    const int numChannels = outputBuffer.getNumChannels();
-    int done = 0;
+    constexpr int kMaxSlots = 64;
+    Parts parts[kMaxSlots];
+    bool any = false;
 
-    while (done < numSamples)
+    for (int first = 0; first < count; first += kMaxSlots)
     {
-        const int wanted = juce::jmin (kChunkSize, numSamples - done);
-        const int produced = voice.renderBlock (scratch.data(), wanted);
+        const int group = juce::jmin (kMaxSlots, count - first);
 
-        for (int ch = 0; ch < numChannels; ++ch)
-            juce::FloatVectorOperations::add (outputBuffer.getWritePointer (ch, startSample + done),
-                                              scratch.data(), produced);
-
-        done += produced;
-
-        if (!voice.isActive())
+        for (int s = 0; s < group; ++s)
         {
-            clearCurrentNote();
-            return;
+            parts[s] = slots[first + s]->beginRender (factor);
+            any = any || parts[s].fade || parts[s].note;
+        }
+
+        // In stretches of one scratch buffer: the fades, then the notes side by side, then each
+        // slot's fade and note added in slot order, so every output sample is the same sum as
+        // when the slots render one after another.
+        const int numChannels = output.getNumChannels();
+
+        for (int done = 0; done < numSamples; done += kChunkSize)
+        {
+            const int piece = juce::jmin (kChunkSize, numSamples - done);
+            int faded[kMaxSlots] {}, produced[kMaxSlots] {};
+            fm::Voice* notes[kMaxSlots];
+            float* noteOut[kMaxSlots];
+            int noteSlot[kMaxSlots];
+            int numNotes = 0;
+
+            for (int s = 0; s < group; ++s)
+            {
+                FmVoice& slot = *slots[first + s];
+
+                if (parts[s].fade)
+                    faded[s] = slot.renderStealFade (piece);
+
+                if (parts[s].note)
+                {
+                    notes[numNotes] = &slot.voice;
+                    noteOut[numNotes] = slot.scratch.data();
+                    noteSlot[numNotes] = s;
+                    ++numNotes;
+                }
+            }
+
+            int noteProduced[kMaxSlots] {};
+            fm::Voice::renderBlocks (notes, noteOut, noteProduced, numNotes, piece);
+
+            for (int k = 0; k < numNotes; ++k)
+                produced[noteSlot[k]] = noteProduced[k];
+
+            for (int s = 0; s < group; ++s)
+            {
+                FmVoice& slot = *slots[first + s];
+
+                for (int ch = 0; ch < numChannels; ++ch)
+                {
+                    float* const out = output.getWritePointer (ch, startSample + done);
+
+                    if (faded[s] > 0)
+                        juce::FloatVectorOperations::add (out, slot.fadeScratch.data(), faded[s]);
+
+                    if (produced[s] > 0)
+                        juce::FloatVectorOperations::add (out, slot.scratch.data(), produced[s]);
+                }
+
+                if (parts[s].fade && slot.fadeRemaining <= 0)
+                    parts[s].fade = false;
+
+                if (parts[s].note && !slot.voice.isActive())
+                {
+                    parts[s].note = false;
+                    slot.clearCurrentNote();
+                }
+            }
         }
     }
+
+    return any;
 }
 
-void FmVoice::renderStealFade (juce::AudioBuffer<float>& outputBuffer, int startSample,
-                               int numSamples)
+int FmVoice::renderStealFade (int numSamples)
 {
-    const int numChannels = outputBuffer.getNumChannels();
     constexpr float kPi = 3.14159265358979f;
     const float step = 1.0f / (float) fadeLength;
-    int done = 0;
+    const int wanted = juce::jmin (kChunkSize, numSamples, fadeRemaining);
 
-    while (done < numSamples && fadeRemaining > 0)
+    if (wanted <= 0)
+        return 0;
+
+    const int produced = fadingVoice.renderBlock (fadeScratch.data(), wanted);
+
+    // A half-cosine from just below 1 down to 0 (the last faded sample is silent). A straight
+    // line has a corner where it starts, and on organs that corner alone lifts the energy above
+    // 6 kHz by up to 11 dB over the same moment without a steal; the cosine starts level and
+    // stays within the spread of ordinary note starts.
+    for (int i = 0; i < produced; ++i)
     {
-        const int wanted = juce::jmin (kChunkSize, numSamples - done, fadeRemaining);
-        const int produced = fadingVoice.renderBlock (fadeScratch.data(), wanted);
-
-        // A half-cosine from just below 1 down to 0 (the last faded sample is
-        // silent). A straight line has a corner where it starts, and on organs that
-        // corner alone lifts the energy above 6 kHz by up to 11 dB over the same
-        // moment without a steal; the cosine starts level and stays within the
-        // spread of ordinary note starts.
-        for (int i = 0; i < produced; ++i)
-        {
-            const float x = (float) (fadeRemaining - 1 - i) * step; // (L-1)/L .. 0
-            fadeScratch[(size_t) i] *= 0.5f - 0.5f * std::cos (kPi * x);
-        }
-
-        for (int ch = 0; ch < numChannels; ++ch)
-            juce::FloatVectorOperations::add (outputBuffer.getWritePointer (ch, startSample + done),
-                                              fadeScratch.data(), produced);
-
-        done += produced;
-        fadeRemaining = produced < wanted ? 0 : fadeRemaining - produced;
+        const float x = (float) (fadeRemaining - 1 - i) * step; // (L-1)/L .. 0
+        fadeScratch[(size_t) i] *= 0.5f - 0.5f * std::cos (kPi * x);
     }
+
+    fadeRemaining = produced < wanted ? 0 : fadeRemaining - produced;
+    return produced;
 }

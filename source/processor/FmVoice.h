@@ -60,6 +60,14 @@ public:
     bool renderAtFactor (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples,
                          int factor);
 
+    // renderNextBlock (factor 0) or renderAtFactor (factor > 0) for several slots at once:
+    // their notes render side by side (fm::Voice::renderBlocks), and each slot's samples are
+    // added in the order given, so the output is exactly that of the calls one after another.
+    // Returns whether any slot rendered.
+    static bool renderTogether (FmVoice* const* slots, int count,
+                                juce::AudioBuffer<float>& outputBuffer, int startSample,
+                                int numSamples, int factor);
+
     // How long a stolen note takes to fade out.
     static constexpr double kStealFadeSeconds = 0.003;
 
@@ -78,11 +86,19 @@ private:
 
     void updateWheelTargets();
 
-    // Adds the sounding note to every channel.
-    void renderNote (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples);
+    // What a slot renders in this call: its fading stolen note, its note.
+    struct Parts
+    {
+        bool fade = false;
+        bool note = false;
+    };
 
-    // Adds the fading old note, ramped down to silence, to every channel.
-    void renderStealFade (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples);
+    // The start of a render call: reads the parameters and wheels when anything sounds here.
+    Parts beginRender (int factor);
+
+    // Renders up to numSamples (at most one scratch buffer) of the fading old note, ramped down
+    // to silence, into fadeScratch, and returns how many.
+    int renderStealFade (int numSamples);
 
     const std::atomic<float>& pitchBendAmount;
     const std::atomic<float>& modWheelAmount;

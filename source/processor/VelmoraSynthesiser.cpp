@@ -103,6 +103,52 @@ void VelmoraSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velo
     juce::Synthesiser::noteOn (midiChannel, midiNoteNumber, velocity);
 }
 
+bool VelmoraSynthesiser::renderSlots (juce::AudioBuffer<float>& output, int startSample,
+                                      int numSamples, int factor)
+{
+    // Runs of consecutive FmVoices render together; anything else (and slots beyond the
+    // array) on its own, so the slots still add their samples in order.
+    std::array<FmVoice*, kRenderedTogether> slots {};
+    int count = 0;
+    bool sounded = false;
+
+    const auto flush = [&]
+    {
+        sounded |=
+            FmVoice::renderTogether (slots.data(), count, output, startSample, numSamples, factor);
+        count = 0;
+    };
+
+    for (auto* v : voices)
+    {
+        auto* voice = dynamic_cast<FmVoice*> (v);
+
+        if (voice != nullptr)
+        {
+            slots[(size_t) count++] = voice;
+
+            if (count == kRenderedTogether)
+                flush();
+
+            continue;
+        }
+
+        flush();
+
+        if (factor == 0)
+            v->renderNextBlock (output, startSample, numSamples);
+    }
+
+    flush();
+    return sounded;
+}
+
+void VelmoraSynthesiser::renderVoices (juce::AudioBuffer<float>& outputAudio, int startSample,
+                                       int numSamples)
+{
+    renderSlots (outputAudio, startSample, numSamples, 0);
+}
+
 void VelmoraSynthesiser::renderRateGroups (RateTarget* targets, int numTargets,
                                            const juce::MidiBuffer& midi, int firstHostSample,
                                            int numHostSamples)
@@ -117,10 +163,7 @@ void VelmoraSynthesiser::renderRateGroups (RateTarget* targets, int numTargets,
             auto& target = targets[t];
             const int f = target.factor;
             juce::AudioBuffer<float> buffer (&target.samples, 1, numHostSamples * f);
-
-            for (auto* v : voices)
-                if (auto* voice = dynamic_cast<FmVoice*> (v))
-                    target.sounded |= voice->renderAtFactor (buffer, from * f, (to - from) * f, f);
+            target.sounded |= renderSlots (buffer, from * f, (to - from) * f, f);
         }
     };
 

@@ -4,6 +4,8 @@
 
 #include "engine/Tuning.h"
 
+class FmVoice;
+
 #include <array>
 #include <atomic>
 
@@ -54,6 +56,19 @@ public:
     // thread takes it while playing; tests check that nothing else does.
     const juce::CriticalSection& getRenderLock() const noexcept { return lock; }
 
+protected:
+    // Renders our voices together (their notes side by side), each slot's samples added in
+    // slot order as the framework's one-by-one rendering would.
+    void renderVoices (juce::AudioBuffer<float>& outputAudio, int startSample,
+                       int numSamples) override;
+    using juce::Synthesiser::renderVoices;
+
 private:
+    // renderVoices (factor 0) or one rate group's part (factor > 0) of every voice, in order;
+    // returns whether any rendered.
+    bool renderSlots (juce::AudioBuffer<float>& output, int startSample, int numSamples,
+                      int factor);
+    static constexpr int kRenderedTogether = 64;
+
     const std::atomic<const tuning::Table*>* tuningTable = nullptr;
 };
