@@ -274,12 +274,18 @@ bool FmVoice::renderTogether (FmVoice* const* slots, int count, juce::AudioBuffe
     for (int first = 0; first < count; first += kMaxSlots)
     {
         const int group = juce::jmin (kMaxSlots, count - first);
+        bool anyHere = false;
 
         for (int s = 0; s < group; ++s)
         {
             parts[s] = slots[first + s]->beginRender (factor);
-            any = any || parts[s].fade || parts[s].note;
+            anyHere = anyHere || parts[s].fade || parts[s].note;
         }
+
+        any = any || anyHere;
+
+        if (!anyHere)
+            continue;
 
         // In stretches of one scratch buffer: the fades, then the notes side by side, then each
         // slot's fade and note added in slot order, so every output sample is the same sum as
@@ -289,7 +295,7 @@ bool FmVoice::renderTogether (FmVoice* const* slots, int count, juce::AudioBuffe
         for (int done = 0; done < numSamples; done += kChunkSize)
         {
             const int piece = juce::jmin (kChunkSize, numSamples - done);
-            int faded[kMaxSlots] {}, produced[kMaxSlots] {};
+            int faded[kMaxSlots], produced[kMaxSlots];
             fm::Voice* notes[kMaxSlots];
             float* noteOut[kMaxSlots];
             int noteSlot[kMaxSlots];
@@ -298,9 +304,8 @@ bool FmVoice::renderTogether (FmVoice* const* slots, int count, juce::AudioBuffe
             for (int s = 0; s < group; ++s)
             {
                 FmVoice& slot = *slots[first + s];
-
-                if (parts[s].fade)
-                    faded[s] = slot.renderStealFade (piece);
+                faded[s] = parts[s].fade ? slot.renderStealFade (piece) : 0;
+                produced[s] = 0;
 
                 if (parts[s].note)
                 {
@@ -311,7 +316,7 @@ bool FmVoice::renderTogether (FmVoice* const* slots, int count, juce::AudioBuffe
                 }
             }
 
-            int noteProduced[kMaxSlots] {};
+            int noteProduced[kMaxSlots];
             fm::Voice::renderBlocks (notes, noteOut, noteProduced, numNotes, piece);
 
             for (int k = 0; k < numNotes; ++k)

@@ -3,6 +3,7 @@
 #include "processor/FmVoice.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 juce::SynthesiserVoice* VelmoraSynthesiser::findVoiceToSteal (juce::SynthesiserSound* soundToPlay,
                                                               int, int midiNoteNumber) const
@@ -121,11 +122,11 @@ bool VelmoraSynthesiser::renderSlots (juce::AudioBuffer<float>& output, int star
 
     for (auto* v : voices)
     {
-        auto* voice = dynamic_cast<FmVoice*> (v);
-
-        if (voice != nullptr)
+        // Our voices are exactly FmVoices; comparing the type is cheaper than a dynamic_cast,
+        // which showed in the cost of silent blocks.
+        if (typeid (*v) == typeid (FmVoice))
         {
-            slots[(size_t) count++] = voice;
+            slots[(size_t) count++] = static_cast<FmVoice*> (v);
 
             if (count == kRenderedTogether)
                 flush();
