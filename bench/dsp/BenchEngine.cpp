@@ -185,13 +185,26 @@ void SixteenVoicesOneSecond (benchmark::State& state)
     state.counters["core_percent"] = 100.0 * elapsed.count() / (double) state.iterations();
 }
 
-// The same with the baseline (x86-64-v2) build of the kernels instead of the one chosen at
-// run time.
+// The same with a given build of the kernels instead of the one chosen at run time.
 template <Rendering rendering>
 void SixteenVoicesBaselineKernels (benchmark::State& state)
 {
     const auto& chosen = fm::math::kernels();
     fm::math::useKernels (fm::math::baselineKernels());
+    SixteenVoicesOneSecond<rendering> (state);
+    fm::math::useKernels (chosen);
+}
+
+template <Rendering rendering>
+void SixteenVoicesAvx2Kernels (benchmark::State& state)
+{
+    const auto* avx2 = fm::math::avx2Kernels();
+
+    if (avx2 == nullptr)
+        return state.SkipWithError ("no AVX2+FMA on this processor");
+
+    const auto& chosen = fm::math::kernels();
+    fm::math::useKernels (*avx2);
     SixteenVoicesOneSecond<rendering> (state);
     fm::math::useKernels (chosen);
 }
@@ -226,6 +239,10 @@ BENCHMARK (Render)->Apply (waveBenchmark);
 BENCHMARK (RenderBlock)->Apply (waveBenchmark);
 BENCHMARK (SixteenVoicesOneSecond<Rendering::sideBySide>)
     ->Name ("SixteenVoicesOneSecond/renderBlocks")
+    ->Unit (benchmark::kMillisecond)
+    ->ComputeStatistics ("min", fastest);
+BENCHMARK (SixteenVoicesAvx2Kernels<Rendering::sideBySide>)
+    ->Name ("SixteenVoicesOneSecond/renderBlocks/avx2-kernels")
     ->Unit (benchmark::kMillisecond)
     ->ComputeStatistics ("min", fastest);
 BENCHMARK (SixteenVoicesBaselineKernels<Rendering::sideBySide>)

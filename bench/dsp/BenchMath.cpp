@@ -54,7 +54,8 @@ void perValue (benchmark::State& state, const std::array<float, kRun>& in, Fill 
 
 const fm::math::Kernels* kernelsFor (int which)
 {
-    return which == 0 ? &fm::math::baselineKernels() : fm::math::avx2Kernels();
+    return which == 0 ? &fm::math::baselineKernels()
+                      : (which == 1 ? fm::math::avx2Kernels() : fm::math::avx512Kernels());
 }
 
 void SineKernel (benchmark::State& state)
@@ -62,7 +63,7 @@ void SineKernel (benchmark::State& state)
     const auto* k = kernelsFor ((int) state.range (0));
 
     if (k == nullptr)
-        return state.SkipWithError ("no AVX2+FMA on this processor");
+        return state.SkipWithError ("this processor cannot run these kernels");
 
     state.SetLabel (k->name);
     perValue (state, phases(),
@@ -74,7 +75,7 @@ void Exp2Kernel (benchmark::State& state)
     const auto* k = kernelsFor ((int) state.range (0));
 
     if (k == nullptr)
-        return state.SkipWithError ("no AVX2+FMA on this processor");
+        return state.SkipWithError ("this processor cannot run these kernels");
 
     state.SetLabel (k->name);
     perValue (state, exponents(), [k] (const float* in, float* out) { k->exp2s (in, out, kRun); });
@@ -112,8 +113,9 @@ void Exp2Libc (benchmark::State& state)
 
 } // namespace
 
-BENCHMARK (SineKernel)->ArgName ("avx2")->Arg (0)->Arg (1);
-BENCHMARK (Exp2Kernel)->ArgName ("avx2")->Arg (0)->Arg (1);
+// build 0: x86-64-v2, 1: AVX2+FMA, 2: AVX-512.
+BENCHMARK (SineKernel)->ArgName ("build")->DenseRange (0, 2);
+BENCHMARK (Exp2Kernel)->ArgName ("build")->DenseRange (0, 2);
 BENCHMARK (SineScalar);
 BENCHMARK (SineLibc);
 BENCHMARK (Exp2Libc);

@@ -4,10 +4,10 @@ namespace fm::math
 {
 
 // Block forms of the functions of FastMath.h: each output is bit for bit the scalar function of
-// its input. Two builds of the same code exist, one for the x86-64-v2 baseline and one for
-// AVX2 with FMA (chosen at run time when the processor has both); they evaluate the same IEEE
-// operations in the same order (no fused multiply-add), so they agree with each other and
-// with the scalar form on every input.
+// its input. Three builds of the same code exist, for the x86-64-v2 baseline, for AVX2 with FMA
+// and for AVX-512 (the fastest one the processor runs is chosen at run time); they evaluate the
+// same IEEE operations in the same order (no fused multiply-add where the result would differ),
+// so they agree with each other and with the scalar form on every input.
 // The four operator phase accumulators of one voice over a run of samples.
 struct PhaseRun
 {
@@ -37,7 +37,8 @@ struct Kernels
     const char* name;
 };
 
-// The kernels in use: the AVX2 build when the processor supports it, otherwise the baseline.
+// The kernels in use: the AVX-512 build, else the AVX2 build, when the processor supports it,
+// otherwise the baseline.
 const Kernels& kernels() noexcept;
 
 // The baseline build, always available.
@@ -45,6 +46,13 @@ const Kernels& baselineKernels() noexcept;
 
 // The AVX2+FMA build, or nullptr when this processor cannot run it.
 const Kernels* avx2Kernels() noexcept;
+
+// The AVX-512 build, or nullptr when this processor cannot run it.
+const Kernels* avx512Kernels() noexcept;
+
+// Every build this processor can run, the baseline first; returns how many.
+constexpr int kMaxKernelBuilds = 3;
+int allKernels (const Kernels* (&builds)[kMaxKernelBuilds]) noexcept;
 
 // Selects the kernels in use (for tests and benchmarks that compare the builds). Not for the
 // audio thread.

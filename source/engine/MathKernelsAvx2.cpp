@@ -14,6 +14,7 @@ namespace fm::math::avx2
 {
 namespace
 {
+#define VELMORA_KERNEL_LANES 4
 #include "engine/MathKernelsBody.inl"
 } // namespace
 

@@ -9,6 +9,7 @@ namespace fm::math::baseline
 {
 namespace
 {
+#define VELMORA_KERNEL_LANES 4
 #include "engine/MathKernelsBody.inl"
 } // namespace
 

@@ -1,52 +1,140 @@
 // The vector bodies of the block kernels, written once with GCC vector types and compiled
-// twice (MathKernelsBaseline.cpp, MathKernelsAvx2.cpp) inside a namespace of each file's own.
-// Every lane performs exactly the operations of the scalar forms in FastMath.h. Only compiler
-// built-ins and intrinsics are used here, so this code pulls in no inline functions shared
-// with other files.
+// once per instruction set (MathKernelsBaseline.cpp, MathKernelsAvx2.cpp,
+// MathKernelsAvx512.cpp) inside a namespace of each file's own. The including file sets
+// VELMORA_KERNEL_LANES, the number of values the waveform and exponential kernels take at once
+// (4, or 8 with AVX-512). Every lane performs exactly the operations of the scalar forms in
+// FastMath.h. Only compiler built-ins and intrinsics are used here, so this code pulls in no
+// inline functions shared with other files.
 
-// The helpers taking and returning 32-byte vectors are internal to one file and inlined, so
-// the baseline build's note that their calling convention differs from AVX code's is moot.
+// The helpers taking and returning 32- and 64-byte vectors are internal to one file and inlined,
+// so the note that their calling convention differs between instruction sets is moot.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
+constexpr int kLanes = VELMORA_KERNEL_LANES;
+static_assert (kLanes == 4 || kLanes == 8, "four or eight lanes");
+
+// The waveform and exponential kernels' vectors: kLanes floats and their doubles.
+typedef float FloatV __attribute__ ((vector_size (4 * kLanes)));
+typedef int FloatBitsV __attribute__ ((vector_size (4 * kLanes)));
+typedef double DoubleV __attribute__ ((vector_size (8 * kLanes)));
+typedef long long IntV __attribute__ ((vector_size (8 * kLanes)));
+typedef unsigned long long BitsV __attribute__ ((vector_size (8 * kLanes)));
+
+// The phase kernel's vectors: one voice's four operators.
 typedef float Float4 __attribute__ ((vector_size (16)));
 typedef double Double4 __attribute__ ((vector_size (32)));
 typedef long long Int4 __attribute__ ((vector_size (32)));
 typedef unsigned long long Bits4 __attribute__ ((vector_size (32)));
-typedef int FloatBits __attribute__ ((vector_size (16)));
 
 #include "engine/MathPolynomials.inl"
 
-constexpr int kLanes = 4;
-
-inline Double4 splat (double v) noexcept
+// Every lane v (a sum with a zero vector would turn -0 into +0).
+inline DoubleV splat (double v) noexcept
 {
-    return Double4 { v, v, v, v };
+    DoubleV r;
+
+    for (int i = 0; i < kLanes; ++i)
+        r[i] = v;
+
+    return r;
+}
+
+inline FloatV splatf (float v) noexcept
+{
+    FloatV r;
+
+    for (int i = 0; i < kLanes; ++i)
+        r[i] = v;
+
+    return r;
 }
 
 // mask ? a : b lane by lane, for a mask from a comparison (all ones or all zeros).
-inline Double4 select (Int4 mask, Double4 a, Double4 b) noexcept
+inline DoubleV select (IntV mask, DoubleV a, DoubleV b) noexcept
 {
-    const Bits4 m = (Bits4) mask;
-    return (Double4) (((Bits4) a & m) | ((Bits4) b & ~m));
+    const BitsV m = (BitsV) mask;
+    return (DoubleV) (((BitsV) a & m) | ((BitsV) b & ~m));
 }
 
-inline Float4 load (const float* p) noexcept
+inline FloatV load (const float* p) noexcept
 {
-    Float4 v;
+    FloatV v;
     __builtin_memcpy (&v, p, sizeof v);
     return v;
 }
 
-inline void store (float* p, Float4 v) noexcept
+inline void store (float* p, FloatV v) noexcept
 {
     __builtin_memcpy (p, &v, sizeof v);
 }
 
 // Float to double and back, lane by lane. With AVX, GCC splits __builtin_convertvector between
 // these widths into halves through memory, so there the conversions are spelled with intrinsics.
-inline Double4 widen (Float4 x) noexcept
+inline DoubleV widen (FloatV x) noexcept
+{
+#if VELMORA_KERNEL_LANES == 8
+    return (DoubleV) _mm512_cvtps_pd ((__m256) x);
+#elif defined(__AVX__)
+    return (DoubleV) _mm256_cvtps_pd ((__m128) x);
+#else
+    return __builtin_convertvector(x, DoubleV);
+#endif
+}
+
+inline FloatV narrow (DoubleV v) noexcept
+{
+#if VELMORA_KERNEL_LANES == 8
+    return (FloatV) _mm512_cvtpd_ps ((__m512d) v);
+#elif defined(__AVX__)
+    return (FloatV) _mm256_cvtpd_ps ((__m256d) v);
+#else
+    return __builtin_convertvector(v, FloatV);
+#endif
+}
+
+// The correctly rounded square root of every lane, as the scalar std::sqrt gives it.
+inline DoubleV sqrtV (DoubleV v) noexcept
+{
+#if VELMORA_KERNEL_LANES == 8
+    return (DoubleV) _mm512_sqrt_pd ((__m512d) v);
+#elif defined(__AVX__)
+    return (DoubleV) _mm256_sqrt_pd ((__m256d) v);
+#else
+    __m128d low, high;
+    __builtin_memcpy (&low, &v, sizeof low);
+    __builtin_memcpy (&high, reinterpret_cast<const char*> (&v) + sizeof low, sizeof high);
+    low = _mm_sqrt_pd (low);
+    high = _mm_sqrt_pd (high);
+    DoubleV r;
+    __builtin_memcpy (&r, &low, sizeof low);
+    __builtin_memcpy (reinterpret_cast<char*> (&r) + sizeof low, &high, sizeof high);
+    return r;
+#endif
+}
+
+//==============================================================================
+// Four-lane helpers of the phase kernel.
+inline Double4 splat4 (double v) noexcept
+{
+    return Double4 { v, v, v, v };
+}
+
+inline Double4 select4 (Int4 mask, Double4 a, Double4 b) noexcept
+{
+    const Bits4 m = (Bits4) mask;
+    return (Double4) (((Bits4) a & m) | ((Bits4) b & ~m));
+}
+
+inline Float4 load4 (const float* p) noexcept
+{
+    Float4 v;
+    __builtin_memcpy (&v, p, sizeof v);
+    return v;
+}
+
+inline Double4 widen4 (Float4 x) noexcept
 {
 #if defined(__AVX__)
     return (Double4) _mm256_cvtps_pd ((__m128) x);
@@ -55,61 +143,12 @@ inline Double4 widen (Float4 x) noexcept
 #endif
 }
 
-inline Float4 narrow (Double4 v) noexcept
+inline Float4 narrow4 (Double4 v) noexcept
 {
 #if defined(__AVX__)
     return (Float4) _mm256_cvtpd_ps ((__m256d) v);
 #else
     return __builtin_convertvector(v, Float4);
-#endif
-}
-
-inline Float4 sine4 (Float4 x) noexcept
-{
-    const Double4 xd = widen (x);
-    const Double4 t = xd * splat (kInvPi) + splat (kRoundMagic);
-    const Double4 k = t - splat (kRoundMagic);
-    const Double4 r = (xd - k * splat (kPiHigh)) - k * splat (kPiLow);
-    const Double4 r2 = r * r;
-
-    const Double4 p = sinePolynomial (r2);
-    const Double4 s = r * (r2 * p + 1.0);
-
-    const Bits4 sign = (Bits4) t << 63;
-    return narrow ((Double4) ((Bits4) s ^ sign));
-}
-
-inline Float4 exp24 (Float4 x) noexcept
-{
-    Double4 xd = widen (x);
-    xd = select (splat (kExp2High) < xd, splat (kExp2High), xd);
-    xd = select (xd < splat (kExp2Low), splat (kExp2Low), xd);
-    const Double4 t = xd + splat (kRoundMagic);
-    const Double4 k = t - splat (kRoundMagic);
-    const Double4 f = xd - k;
-
-    const Double4 p = exp2Polynomial (f);
-
-    const Bits4 magicBits = (Bits4) splat (kRoundMagic);
-    const Bits4 exponent = ((Bits4) t - magicBits + 1023u) << 52;
-    return narrow (p * (Double4) exponent);
-}
-
-// The correctly rounded square root of every lane, as the scalar std::sqrt gives it.
-inline Double4 sqrt4 (Double4 v) noexcept
-{
-#if defined(__AVX__)
-    return (Double4) _mm256_sqrt_pd ((__m256d) v);
-#else
-    __m128d low, high;
-    __builtin_memcpy (&low, &v, sizeof low);
-    __builtin_memcpy (&high, reinterpret_cast<const char*> (&v) + sizeof low, sizeof high);
-    low = _mm_sqrt_pd (low);
-    high = _mm_sqrt_pd (high);
-    Double4 r;
-    __builtin_memcpy (&r, &low, sizeof low);
-    __builtin_memcpy (reinterpret_cast<char*> (&r) + sizeof low, &high, sizeof high);
-    return r;
 #endif
 }
 
@@ -141,94 +180,120 @@ inline Double4 floor4 (Double4 v) noexcept
 #endif
 }
 
-inline Double4 withoutSign (Double4 v, Bits4& sign) noexcept
+//==============================================================================
+inline FloatV sineV (FloatV x) noexcept
 {
-    const Bits4 signBit = (Bits4) splat (-0.0);
-    sign = (Bits4) v & signBit;
-    return (Double4) ((Bits4) v & ~signBit);
+    const DoubleV xd = widen (x);
+    const DoubleV t = xd * splat (kInvPi) + splat (kRoundMagic);
+    const DoubleV k = t - splat (kRoundMagic);
+    const DoubleV r = (xd - k * splat (kPiHigh)) - k * splat (kPiLow);
+    const DoubleV r2 = r * r;
+
+    const DoubleV p = sinePolynomial (r2);
+    const DoubleV s = r * (r2 * p + 1.0);
+
+    const BitsV sign = (BitsV) t << 63;
+    return narrow ((DoubleV) ((BitsV) s ^ sign));
 }
 
-inline Double4 withSign (Double4 v, Bits4 sign) noexcept
+inline FloatV exp2V (FloatV x) noexcept
 {
-    return (Double4) ((Bits4) v ^ sign);
+    DoubleV xd = widen (x);
+    xd = select (splat (kExp2High) < xd, splat (kExp2High), xd);
+    xd = select (xd < splat (kExp2Low), splat (kExp2Low), xd);
+    const DoubleV t = xd + splat (kRoundMagic);
+    const DoubleV k = t - splat (kRoundMagic);
+    const DoubleV f = xd - k;
+
+    const DoubleV p = exp2Polynomial (f);
+
+    const BitsV magicBits = (BitsV) splat (kRoundMagic);
+    const BitsV exponent = ((BitsV) t - magicBits + 1023u) << 52;
+    return narrow (p * (DoubleV) exponent);
 }
 
-inline Float4 arcsine4 (Float4 x) noexcept
+inline DoubleV withoutSign (DoubleV v, BitsV& sign) noexcept
 {
-    Bits4 sign;
-    const Double4 a = withoutSign (widen (x), sign);
-    const Int4 far = a > splat (0.5);
-    const Double4 w = sqrt4 ((splat (1.0) - a) * splat (0.5));
-    const Double4 y = select (far, w, a);
-    const Double4 z = y * y;
-    const Double4 p = y * (z * arcsinePolynomial (z) + splat (1.0));
-    const Double4 r = select (far, splat (kHalfPi) - splat (2.0) * p, p);
+    const BitsV signBit = (BitsV) splat (-0.0);
+    sign = (BitsV) v & signBit;
+    return (DoubleV) ((BitsV) v & ~signBit);
+}
+
+inline DoubleV withSign (DoubleV v, BitsV sign) noexcept
+{
+    return (DoubleV) ((BitsV) v ^ sign);
+}
+
+inline FloatV arcsineV (FloatV x) noexcept
+{
+    BitsV sign;
+    const DoubleV a = withoutSign (widen (x), sign);
+    const IntV far = a > splat (0.5);
+    const DoubleV w = sqrtV ((splat (1.0) - a) * splat (0.5));
+    const DoubleV y = select (far, w, a);
+    const DoubleV z = y * y;
+    const DoubleV p = y * (z * arcsinePolynomial (z) + splat (1.0));
+    const DoubleV r = select (far, splat (kHalfPi) - splat (2.0) * p, p);
     return narrow (withSign (r, sign));
 }
 
-inline Float4 hyperbolicTangent4 (Float4 x) noexcept
+inline FloatV hyperbolicTangentV (FloatV x) noexcept
 {
-    Bits4 sign;
-    Double4 a = withoutSign (widen (x), sign);
+    BitsV sign;
+    DoubleV a = withoutSign (widen (x), sign);
     a = select (splat (20.0) < a, splat (20.0), a);
-    const Double4 u = a + a;
+    const DoubleV u = a + a;
 
-    const Double4 series = u * expm1Polynomial (u);
+    const DoubleV series = u * expm1Polynomial (u);
 
-    const Double4 t = u * splat (kLog2E);
-    const Double4 rounded = t + splat (kRoundMagic);
-    const Double4 k = rounded - splat (kRoundMagic);
-    const Bits4 magicBits = (Bits4) splat (kRoundMagic);
-    const Double4 scale = (Double4) (((Bits4) rounded - magicBits + 1023u) << 52);
-    const Double4 grown = exp2Polynomial (t - k) * scale - splat (1.0);
+    const DoubleV t = u * splat (kLog2E);
+    const DoubleV rounded = t + splat (kRoundMagic);
+    const DoubleV k = rounded - splat (kRoundMagic);
+    const BitsV magicBits = (BitsV) splat (kRoundMagic);
+    const DoubleV scale = (DoubleV) (((BitsV) rounded - magicBits + 1023u) << 52);
+    const DoubleV grown = exp2Polynomial (t - k) * scale - splat (1.0);
 
-    const Double4 e = select (u <= splat (0.5), series, grown);
-    const Double4 r = e / (e + splat (2.0));
+    const DoubleV e = select (u <= splat (0.5), series, grown);
+    const DoubleV r = e / (e + splat (2.0));
     return narrow (withSign (r, sign));
 }
 
 struct Triangle
 {
-    static Float4 apply (Float4 s) noexcept
+    static FloatV apply (FloatV s) noexcept
     {
-        const Float4 low = { -1.0f, -1.0f, -1.0f, -1.0f };
-        const Float4 high = { 1.0f, 1.0f, 1.0f, 1.0f };
+        const FloatV low = splatf (-1.0f);
+        const FloatV high = splatf (1.0f);
         // s < -1 ? -1 : (1 < s ? 1 : s), as std::clamp; NaN passes.
-        const Float4 upper =
-            (Float4) (((high < s) & (FloatBits) high) | (~(high < s) & (FloatBits) s));
-        const Float4 clamped =
-            (Float4) (((s < low) & (FloatBits) low) | (~(s < low) & (FloatBits) upper));
-        return arcsine4 (clamped) * Float4 { 0.63661975f, 0.63661975f, 0.63661975f, 0.63661975f };
+        const FloatV upper =
+            (FloatV) (((high < s) & (FloatBitsV) high) | (~(high < s) & (FloatBitsV) s));
+        const FloatV clamped =
+            (FloatV) (((s < low) & (FloatBitsV) low) | (~(s < low) & (FloatBitsV) upper));
+        return arcsineV (clamped) * splatf (0.63661975f);
     }
 };
 
 struct SoftSquare
 {
-    static Float4 apply (Float4 s) noexcept
-    {
-        return hyperbolicTangent4 (s * Float4 { 2.5f, 2.5f, 2.5f, 2.5f });
-    }
+    static FloatV apply (FloatV s) noexcept { return hyperbolicTangentV (s * splatf (2.5f)); }
 };
 
 struct SineOfPhase
 {
-    static Float4 apply (Float4 phase) noexcept
-    {
-        return sine4 (phase * Float4 { 6.2831855f, 6.2831855f, 6.2831855f, 6.2831855f });
-    }
+    static FloatV apply (FloatV phase) noexcept { return sineV (phase * splatf (6.2831855f)); }
 };
 
 struct Sine
 {
-    static Float4 apply (Float4 x) noexcept { return sine4 (x); }
+    static FloatV apply (FloatV x) noexcept { return sineV (x); }
 };
 
 struct Exp2
 {
-    static Float4 apply (Float4 x) noexcept { return exp24 (x); }
+    static FloatV apply (FloatV x) noexcept { return exp2V (x); }
 };
 
-// Whole groups of four straight from memory; a last partial group through a padded copy.
+// Whole groups of kLanes straight from memory; a last partial group through a padded copy.
 template <typename Op>
 inline void run (const float* in, float* out, int count) noexcept
 {
@@ -237,8 +302,8 @@ inline void run (const float* in, float* out, int count) noexcept
     // Two groups per step: their chains are independent and overlap.
     for (; i + 2 * kLanes <= count; i += 2 * kLanes)
     {
-        const Float4 a = Op::apply (load (in + i));
-        const Float4 b = Op::apply (load (in + i + kLanes));
+        const FloatV a = Op::apply (load (in + i));
+        const FloatV b = Op::apply (load (in + i + kLanes));
         store (out + i, a);
         store (out + i + kLanes, b);
     }
@@ -248,7 +313,7 @@ inline void run (const float* in, float* out, int count) noexcept
 
     if (i < count)
     {
-        float padded[kLanes] = { 0.0f, 0.0f, 0.0f, 0.0f };
+        float padded[kLanes] {};
         const int rest = count - i;
 
         for (int j = 0; j < rest; ++j)
@@ -286,6 +351,7 @@ void softSquares (const float* sines, float* out, int count) noexcept
     run<SoftSquare> (sines, out, count);
 }
 
+//==============================================================================
 #if defined(__FMA__)
 // frequency / rate correctly rounded, as the division gives it, from the correctly rounded
 // reciprocal y = 1 / rate: q0 = frequency × y is within two units in the last place; one
@@ -315,15 +381,15 @@ inline void accumulatePhases (const PhaseRun* runs, int rowStride, int count) no
     for (int r = 0; r < numRuns; ++r)
     {
         __builtin_memcpy (&phase[r], runs[r].phases, sizeof phase[r]);
-        ratios[r] = load (runs[r].ratio);
-        rate[r] = splat (runs[r].sampleRate);
-        reciprocal[r] = splat (1.0 / runs[r].sampleRate);
+        ratios[r] = load4 (runs[r].ratio);
+        rate[r] = splat4 (runs[r].sampleRate);
+        reciprocal[r] = splat4 (1.0 / runs[r].sampleRate);
     }
 
     const auto step = [&] (int r, int i) noexcept
     {
         const float base = runs[r].baseFrequency[i];
-        const Double4 frequency = widen (Float4 { base, base, base, base } * ratios[r]);
+        const Double4 frequency = widen4 (Float4 { base, base, base, base } * ratios[r]);
 #if defined(__FMA__)
         if constexpr (ordinary)
             phase[r] = phase[r] + quotient (frequency, rate[r], reciprocal[r]);
@@ -331,17 +397,17 @@ inline void accumulatePhases (const PhaseRun* runs, int rowStride, int count) no
 #endif
             phase[r] = phase[r] + frequency / rate[r];
 
-        const Int4 wraps = phase[r] >= splat (1.0);
+        const Int4 wraps = phase[r] >= splat4 (1.0);
 
         // In an ordinary run a wrapped phase lies in [1, 1.5), where its fraction is exactly
         // phase - 1: no branch to mispredict. Otherwise the wrap is rare enough for a branch,
         // which keeps it off the chain from one sample's phase to the next.
         if constexpr (ordinary)
-            phase[r] = select (wraps, phase[r] - splat (1.0), phase[r]);
+            phase[r] = select4 (wraps, phase[r] - splat4 (1.0), phase[r]);
         else if (anyLane (wraps))
-            phase[r] = select (wraps, phase[r] - floor4 (phase[r]), phase[r]);
+            phase[r] = select4 (wraps, phase[r] - floor4 (phase[r]), phase[r]);
 
-        return (__m128) narrow (phase[r]);
+        return (__m128) narrow4 (phase[r]);
     };
 
     int i = 0;

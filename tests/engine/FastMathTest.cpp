@@ -154,12 +154,9 @@ TEST (FastMath, EdgeValues)
 //==============================================================================
 std::vector<const fm::math::Kernels*> availableKernels()
 {
-    std::vector<const fm::math::Kernels*> all { &fm::math::baselineKernels() };
-
-    if (const auto* avx2 = fm::math::avx2Kernels())
-        all.push_back (avx2);
-
-    return all;
+    const fm::math::Kernels* builds[fm::math::kMaxKernelBuilds];
+    const int count = fm::math::allKernels (builds);
+    return { builds, builds + count };
 }
 
 // Inputs for the lane checks: a sweep with odd spacing plus every awkward value.

@@ -1,4 +1,5 @@
-// Both builds of the block kernels (x86-64-v2 and, where the processor has it, AVX2+FMA) must
+// Every build of the block kernels (x86-64-v2 and, where the processor has them, AVX2+FMA and
+// AVX-512) must
 // give the samples of the straightforward reference: a voice for every waveform and algorithm
 // with vibrato, bend and tremolo moving, and the effects bus with every effect mixed in.
 
@@ -20,14 +21,15 @@ namespace
 
 std::vector<const fm::math::Kernels*> availableKernels()
 {
-    std::vector<const fm::math::Kernels*> all { &fm::math::baselineKernels() };
+    const fm::math::Kernels* builds[fm::math::kMaxKernelBuilds];
+    const int count = fm::math::allKernels (builds);
 
-    if (const auto* avx2 = fm::math::avx2Kernels())
-        all.push_back (avx2);
-    else
+    if (fm::math::avx2Kernels() == nullptr)
         std::printf ("[ NOTE     ] no AVX2+FMA here: only the baseline kernels are checked\n");
+    else if (fm::math::avx512Kernels() == nullptr)
+        std::printf ("[ NOTE     ] no AVX-512 here: the AVX-512 kernels are not checked\n");
 
-    return all;
+    return { builds, builds + count };
 }
 
 // Restores the kernels in use when a test ends.

@@ -63,12 +63,9 @@ std::vector<float> plainRows (Lane& lane, int count)
 
 std::vector<const fm::math::Kernels*> availableKernels()
 {
-    std::vector<const fm::math::Kernels*> all { &fm::math::baselineKernels() };
-
-    if (const auto* avx2 = fm::math::avx2Kernels())
-        all.push_back (avx2);
-
-    return all;
+    const fm::math::Kernels* builds[fm::math::kMaxKernelBuilds];
+    const int count = fm::math::allKernels (builds);
+    return { builds, builds + count };
 }
 
 // Frequencies of every kind: note frequencies, tiny and zero ones, ones just under and over

@@ -99,17 +99,21 @@ int main (int argc, char** argv)
     const bool quick = argc > 1 && std::string (argv[1]) == "--quick";
     const std::uint32_t step = quick ? 16 : 1;
 
-    std::vector<Block> sines { fm::math::baselineKernels().sines };
-    std::vector<Block> exps { fm::math::baselineKernels().exp2s };
+    const fm::math::Kernels* builds[fm::math::kMaxKernelBuilds];
+    const int numBuilds = fm::math::allKernels (builds);
+    std::vector<Block> sines, exps, triangles, squares;
+    std::printf ("kernels checked:");
 
-    if (const auto* avx2 = fm::math::avx2Kernels())
+    for (int b = 0; b < numBuilds; ++b)
     {
-        sines.push_back (avx2->sines);
-        exps.push_back (avx2->exp2s);
+        sines.push_back (builds[b]->sines);
+        exps.push_back (builds[b]->exp2s);
+        triangles.push_back (builds[b]->triangles);
+        squares.push_back (builds[b]->softSquares);
+        std::printf ("%s %s", b == 0 ? "" : ",", builds[b]->name);
     }
 
-    std::printf ("kernels checked: %s%s\n", fm::math::baselineKernels().name,
-                 fm::math::avx2Kernels() != nullptr ? ", x86-64-v3 (AVX2+FMA)" : "");
+    std::printf ("\n");
 
     const auto sine = [] (long double x) { return sinl (x); };
     const auto exp2 = [] (long double x) { return exp2l (x); };
@@ -135,15 +139,6 @@ int main (int argc, char** argv)
     Result t;
     check (t, 0u, bitsOf (30.0f), step, fm::math::hyperbolicTangent, tanhTruth, none);
     check (t, 0x80000000u, bitsOf (-30.0f), step, fm::math::hyperbolicTangent, tanhTruth, none);
-
-    std::vector<Block> triangles { fm::math::baselineKernels().triangles };
-    std::vector<Block> squares { fm::math::baselineKernels().softSquares };
-
-    if (const auto* avx2 = fm::math::avx2Kernels())
-    {
-        triangles.push_back (avx2->triangles);
-        squares.push_back (avx2->softSquares);
-    }
 
     const auto triangle = [] (float v)
     { return fm::math::arcsine (v < -1.0f ? -1.0f : (1.0f < v ? 1.0f : v)) * 0.63661975f; };
