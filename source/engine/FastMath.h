@@ -92,7 +92,7 @@ inline float exp2 (float x) noexcept
 
 constexpr std::uint64_t kSignBit = 0x8000000000000000u;
 
-// asin x for x in [-1, 1] (NaN stays NaN). |x| <= 1/2 goes straight into the series; above,
+// asin x for x in [-1, 1] (NaN stays NaN). |x| <= 1/2 goes straight into the polynomial; above,
 // asin a = π/2 - 2 asin (sqrt ((1 - a) / 2)), whose argument is at most 1/2 again. The sign
 // is taken off first and put back last.
 inline float arcsine (float x) noexcept
@@ -109,7 +109,7 @@ inline float arcsine (float x) noexcept
     return (float) fromBits (bitsOf (r) ^ sign);
 }
 
-// tanh x = E / (E + 2) with E = e^(2|x|) - 1, the sign put back last. E comes from its series
+// tanh x = E / (E + 2) with E = e^(2|x|) - 1, the sign put back last. E comes from its polynomial
 // for 2|x| <= 1/2 and from e^(2|x|) (through the exp2 above) beyond; from |x| = 20 on the
 // result is 1 in double already.
 inline float hyperbolicTangent (float x) noexcept
