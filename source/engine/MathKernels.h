@@ -8,6 +8,9 @@ namespace fm::math
 // and for AVX-512 (the fastest one the processor runs is chosen at run time); they evaluate the
 // same IEEE operations in the same order (no fused multiply-add where the result would differ),
 // so they agree with each other and with the scalar form on every input.
+// The most runs advancePhases takes at once.
+constexpr int kMaxPhaseRuns = 4;
+
 // The four operator phase accumulators of one voice over a run of samples.
 struct PhaseRun
 {
@@ -30,9 +33,9 @@ struct Kernels
     void (*triangles) (const float* sines, float* out, int count) noexcept;
     // out[i] = hyperbolicTangent (2.5f × sines[i]): the soft square waveform.
     void (*softSquares) (const float* sines, float* out, int count) noexcept;
-    // For each run r < numRuns (1 or 2), i < count and operator j < 4: phases[j] +=
+    // For each run r < numRuns (1 to kMaxPhaseRuns), i < count and operator j < 4: phases[j] +=
     // double (baseFrequency[i] × ratio[j]) / sampleRate, replaced by its fraction when not below
-    // 1; rows[j × rowStride + i] receives float (phases[j]). Two runs are stepped side by side.
+    // 1; rows[j × rowStride + i] receives float (phases[j]). The runs are stepped side by side.
     void (*advancePhases) (const PhaseRun* runs, int numRuns, int rowStride, int count) noexcept;
     const char* name;
 };

@@ -9,10 +9,11 @@
 #include "engine/FastMathConstants.h"
 #include "engine/MathKernels.h"
 
-// GCC 12's 512-bit conversion intrinsics pass _mm512_undefined_* as their unused merge source,
-// which its own flow analysis then reports as maybe uninitialised.
+// GCC 12's 512-bit intrinsics pass _mm512_undefined_* as their unused merge source, which its
+// own flow analysis then reports as (maybe) uninitialised.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 #include <immintrin.h>

@@ -470,31 +470,166 @@ inline bool ordinaryRun (const PhaseRun& run, int count) noexcept
         highestRatio = highestRatio < run.ratio[j] ? run.ratio[j] : highestRatio;
     }
 
-    float highestBase = 0.0f;
-    bool positive = true;
+    // The largest base frequency, and whether every one is at least 0 (a NaN is not), a vector
+    // of them at a time.
+    FloatV highest = splatf (0.0f);
+    FloatBitsV positive = (FloatBitsV) splatf (0.0f) == 0;
+    int i = 0;
 
-    for (int i = 0; i < count; ++i)
+    for (; i + kLanes <= count; i += kLanes)
+    {
+        const FloatV base = load (run.baseFrequency + i);
+        positive &= base >= 0.0f;
+        highest = (FloatV) (((highest < base) & (FloatBitsV) base) |
+                            (~(highest < base) & (FloatBitsV) highest));
+    }
+
+    bool allPositive = true;
+    float highestBase = 0.0f;
+
+    for (int lane = 0; lane < kLanes; ++lane)
+    {
+        allPositive = allPositive && positive[lane] != 0;
+        highestBase = highestBase < highest[lane] ? highest[lane] : highestBase;
+    }
+
+    for (; i < count; ++i)
     {
         const float base = run.baseFrequency[i];
-        positive = positive && base >= 0.0f;
+        allPositive = allPositive && base >= 0.0f;
         highestBase = highestBase < base ? base : highestBase;
     }
 
+    const bool positiveRun = allPositive;
+
     // The float product of the largest base and ratio bounds every frequency of the run.
-    return positive && (double) (highestBase * highestRatio) < 0.5 * run.sampleRate;
+    return positiveRun && (double) (highestBase * highestRatio) < 0.5 * run.sampleRate;
 }
+
+#if VELMORA_KERNEL_LANES == 8
+// Pairs of ordinary runs in registers of eight lanes (the first run's operators, then the
+// second's): each lane does exactly what accumulatePhases<true, ...> does in its own, with half
+// the instructions; several pairs interleave their chains.
+template <int pairs>
+inline void accumulatePhasePairs (const PhaseRun* runs, int rowStride, int count) noexcept
+{
+    __m512d phase[pairs], rate[pairs], reciprocal[pairs];
+    __m256 ratios[pairs];
+    const __m512d one = _mm512_set1_pd (1.0);
+
+    for (int p = 0; p < pairs; ++p)
+    {
+        const PhaseRun& a = runs[2 * p];
+        const PhaseRun& b = runs[2 * p + 1];
+        phase[p] = _mm512_insertf64x4 (_mm512_castpd256_pd512 (_mm256_loadu_pd (a.phases)),
+                                       _mm256_loadu_pd (b.phases), 1);
+        ratios[p] = _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (a.ratio)),
+                                          _mm_loadu_ps (b.ratio), 1);
+        rate[p] =
+            _mm512_insertf64x4 (_mm512_set1_pd (a.sampleRate), _mm256_set1_pd (b.sampleRate), 1);
+        reciprocal[p] = _mm512_insertf64x4 (_mm512_set1_pd (1.0 / a.sampleRate),
+                                            _mm256_set1_pd (1.0 / b.sampleRate), 1);
+    }
+
+    const auto step = [&] (int p, int i) noexcept
+    {
+        const __m256 base = _mm256_insertf128_ps (
+            _mm256_castps128_ps256 (_mm_set1_ps (runs[2 * p].baseFrequency[i])),
+            _mm_set1_ps (runs[2 * p + 1].baseFrequency[i]), 1);
+        const __m512d f = _mm512_cvtps_pd (_mm256_mul_ps (base, ratios[p]));
+        const __m512d q0 = _mm512_mul_pd (f, reciprocal[p]);
+        const __m512d q1 = _mm512_fmadd_pd (_mm512_fnmadd_pd (q0, rate[p], f), reciprocal[p], q0);
+        const __m512d q = _mm512_fmadd_pd (_mm512_fnmadd_pd (q1, rate[p], f), reciprocal[p], q1);
+
+        // t - 1 is negative exactly when t is below 1; where it is not, it is the wrapped
+        // phase, exact in [1, 1.5). Choosing by its sign keeps a comparison off the chain.
+        const __m512d t = _mm512_add_pd (phase[p], q);
+        const __m512d u = _mm512_sub_pd (t, one);
+        const __mmask8 below = _mm512_movepi64_mask (_mm512_castpd_si512 (u));
+        phase[p] = _mm512_mask_blend_pd (below, u, t);
+        return _mm512_cvtpd_ps (phase[p]);
+    };
+
+    int i = 0;
+
+    for (; i + 4 <= count; i += 4)
+    {
+        __m256 s0[pairs], s1[pairs], s2[pairs], s3[pairs];
+
+        for (int p = 0; p < pairs; ++p)
+            s0[p] = step (p, i);
+        for (int p = 0; p < pairs; ++p)
+            s1[p] = step (p, i + 1);
+        for (int p = 0; p < pairs; ++p)
+            s2[p] = step (p, i + 2);
+        for (int p = 0; p < pairs; ++p)
+            s3[p] = step (p, i + 3);
+
+        for (int p = 0; p < pairs; ++p)
+            for (int half = 0; half < 2; ++half)
+            {
+                const auto part = [half] (__m256 v) noexcept
+                { return half == 0 ? _mm256_castps256_ps128 (v) : _mm256_extractf128_ps (v, 1); };
+
+                __m128 r0 = part (s0[p]), r1 = part (s1[p]), r2 = part (s2[p]), r3 = part (s3[p]);
+                _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+                float* const rows = runs[2 * p + half].rows;
+                _mm_storeu_ps (rows + i, r0);
+                _mm_storeu_ps (rows + rowStride + i, r1);
+                _mm_storeu_ps (rows + 2 * rowStride + i, r2);
+                _mm_storeu_ps (rows + 3 * rowStride + i, r3);
+            }
+    }
+
+    for (; i < count; ++i)
+        for (int p = 0; p < pairs; ++p)
+        {
+            alignas (32) float now[8];
+            _mm256_store_ps (now, step (p, i));
+
+            for (int j = 0; j < 4; ++j)
+            {
+                runs[2 * p].rows[j * rowStride + i] = now[j];
+                runs[2 * p + 1].rows[j * rowStride + i] = now[4 + j];
+            }
+        }
+
+    for (int p = 0; p < pairs; ++p)
+    {
+        _mm256_storeu_pd (runs[2 * p].phases, _mm512_castpd512_pd256 (phase[p]));
+        _mm256_storeu_pd (runs[2 * p + 1].phases, _mm512_extractf64x4_pd (phase[p], 1));
+    }
+}
+#endif
 
 void advancePhases (const PhaseRun* runs, int numRuns, int rowStride, int count) noexcept
 {
-    const bool ordinary =
-        ordinaryRun (runs[0], count) && (numRuns < 2 || ordinaryRun (runs[1], count));
+    bool ordinary = true;
 
-    if (numRuns >= 2 && ordinary)
-        accumulatePhases<true, 2> (runs, rowStride, count);
-    else if (numRuns >= 2)
-        accumulatePhases<false, 2> (runs, rowStride, count);
-    else if (ordinary)
-        accumulatePhases<true, 1> (runs, rowStride, count);
-    else
-        accumulatePhases<false, 1> (runs, rowStride, count);
+    for (int r = 0; r < numRuns; ++r)
+        ordinary = ordinary && ordinaryRun (runs[r], count);
+
+#if VELMORA_KERNEL_LANES == 8
+    if (ordinary && numRuns == 4)
+        return accumulatePhasePairs<2> (runs, rowStride, count);
+
+    if (ordinary && numRuns == 2)
+        return accumulatePhasePairs<1> (runs, rowStride, count);
+#endif
+
+    switch (numRuns)
+    {
+        case 1:
+            return ordinary ? accumulatePhases<true, 1> (runs, rowStride, count)
+                            : accumulatePhases<false, 1> (runs, rowStride, count);
+        case 2:
+            return ordinary ? accumulatePhases<true, 2> (runs, rowStride, count)
+                            : accumulatePhases<false, 2> (runs, rowStride, count);
+        case 3:
+            return ordinary ? accumulatePhases<true, 3> (runs, rowStride, count)
+                            : accumulatePhases<false, 3> (runs, rowStride, count);
+        default:
+            return ordinary ? accumulatePhases<true, 4> (runs, rowStride, count)
+                            : accumulatePhases<false, 4> (runs, rowStride, count);
+    }
 }

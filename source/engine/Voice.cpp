@@ -4,6 +4,7 @@
 #include "engine/MathKernels.h"
 
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE4_1__)
 #include <smmintrin.h>
@@ -345,44 +346,48 @@ void Voice::stepLfoPhases (Voice* const* voices, Run* runs, int count) noexcept
     };
 
     // The phases are worked on in locals: through the voices they would go to memory and back
-    // on every step.
-    int v = 0;
+    // on every step. The samples all voices render side by side, then the rest of each.
+    double phase[kSideBySide], step[kSideBySide];
+    int shared = kChunkSize;
 
-    if (count == 2)
+    for (int v = 0; v < count; ++v)
     {
-        double a = voices[0]->lfoPhase, b = voices[1]->lfoPhase;
-        const double stepA = voices[0]->lfoIncrement(), stepB = voices[1]->lfoIncrement();
-        const int both = std::min (runs[0].count, runs[1].count);
-        float* const outA = runs[0].lfoFraction;
-        float* const outB = runs[1].lfoFraction;
-
-        for (int i = 0; i < both; ++i)
-        {
-            outA[i] = stepOne (a, stepA);
-            outB[i] = stepOne (b, stepB);
-        }
-
-        for (int i = both; i < runs[0].count; ++i)
-            outA[i] = stepOne (a, stepA);
-
-        for (int i = both; i < runs[1].count; ++i)
-            outB[i] = stepOne (b, stepB);
-
-        voices[0]->lfoPhase = a;
-        voices[1]->lfoPhase = b;
-        v = 2;
+        phase[v] = voices[v]->lfoPhase;
+        step[v] = voices[v]->lfoIncrement();
+        shared = std::min (shared, runs[v].count);
     }
 
-    for (; v < count; ++v)
+    const auto interleaved = [&] (auto voicesHere) noexcept
     {
-        double phase = voices[v]->lfoPhase;
-        const double step = voices[v]->lfoIncrement();
-        float* const out = runs[v].lfoFraction;
+        constexpr int n = decltype (voicesHere)::value;
 
-        for (int i = 0; i < runs[v].count; ++i)
-            out[i] = stepOne (phase, step);
+        for (int i = 0; i < shared; ++i)
+            for (int v = 0; v < n; ++v)
+                runs[v].lfoFraction[i] = stepOne (phase[v], step[v]);
+    };
 
-        voices[v]->lfoPhase = phase;
+    switch (count)
+    {
+        case 4:
+            interleaved (std::integral_constant<int, 4> {});
+            break;
+        case 3:
+            interleaved (std::integral_constant<int, 3> {});
+            break;
+        case 2:
+            interleaved (std::integral_constant<int, 2> {});
+            break;
+        default:
+            interleaved (std::integral_constant<int, 1> {});
+            break;
+    }
+
+    for (int v = 0; v < count; ++v)
+    {
+        for (int i = shared; i < runs[v].count; ++i)
+            runs[v].lfoFraction[i] = stepOne (phase[v], step[v]);
+
+        voices[v]->lfoPhase = phase[v];
     }
 }
 
@@ -434,31 +439,31 @@ void Voice::controlValues (Run& run) noexcept
 // sound for the same samples step side by side.
 void Voice::advancePhases (Voice* const* voices, Run* runs, int count) noexcept
 {
+    static_assert (kSideBySide <= math::kMaxPhaseRuns,
+                   "the phase kernel takes every voice at once");
     const auto& kernels = math::kernels();
     math::PhaseRun phaseRuns[kSideBySide];
+    int shared = kChunkSize;
 
     for (int v = 0; v < count; ++v)
+    {
         phaseRuns[v] = { voices[v]->opPhases.data(), runs[v].baseFrequency, runs[v].ratio,
                          voices[v]->sampleRate, runs[v].phaseF[0] };
-
-    if (count < 2)
-    {
-        kernels.advancePhases (phaseRuns, 1, kChunkSize, runs[0].count);
-        return;
+        shared = std::min (shared, runs[v].count);
     }
 
-    const int both = std::min (runs[0].count, runs[1].count);
-    kernels.advancePhases (phaseRuns, 2, kChunkSize, both);
+    // The samples all voices render side by side, then the rest of those that render longer.
+    kernels.advancePhases (phaseRuns, count, kChunkSize, shared);
 
-    for (int v = 0; v < 2; ++v)
+    for (int v = 0; v < count; ++v)
     {
-        if (runs[v].count == both)
+        if (runs[v].count == shared)
             continue;
 
         math::PhaseRun rest = phaseRuns[v];
-        rest.baseFrequency += both;
-        rest.rows += both;
-        kernels.advancePhases (&rest, 1, kChunkSize, runs[v].count - both);
+        rest.baseFrequency += shared;
+        rest.rows += shared;
+        kernels.advancePhases (&rest, 1, kChunkSize, runs[v].count - shared);
     }
 }
 

@@ -69,7 +69,7 @@ struct Voice
     static constexpr int kChunkSize = 64;
 
     // renderBlocks takes the voices this many at a time.
-    static constexpr int kSideBySide = 2;
+    static constexpr int kSideBySide = 4;
 
 private:
     static constexpr std::uint64_t kBitsOfOne = 0x3ff0000000000000u; // 1.0 as a double

@@ -85,25 +85,19 @@ Lane makeLane (std::mt19937& random, double rate, int kind)
     {
         const float u = unit (random);
 
-        switch (kind)
-        {
-            case 0:
-                f = 20.0f + 4000.0f * u;
-                break; // notes
-            case 1:
-                f = u < 0.3f ? 0.0f : 1.0e-30f * u;
-                break; // silent pitch
-            case 2:
-                f = (float) (rate / 2.0 / 16.0) * (0.98f + 0.02f * u);
-                break; // near half rate
-            case 3:
-                f = (float) (rate / 16.0) * (0.5f + 3.0f * u);
-                break; // at and above the rate
-            default:
-                f = u < 0.1f ? std::numeric_limits<float>::infinity()
-                             : (u < 0.2f ? std::numeric_limits<float>::quiet_NaN() : -300.0f * u);
-                break;
-        }
+        const float half = (float) (rate / 2.0);
+        const float odd = u < 0.1f
+                              ? std::numeric_limits<float>::infinity()
+                              : (u < 0.2f ? std::numeric_limits<float>::quiet_NaN() : -300.0f * u);
+        const float byKind[] = {
+            20.0f + 4000.0f * u,                // notes
+            u < 0.3f ? 0.0f : 1.0e-30f * u,     // silent pitch
+            half / 16.0f * (0.98f + 0.02f * u), // near half the rate at the top ratio
+            half / 8.0f * (0.5f + 3.0f * u),    // at and above the rate
+            odd,                                // what no note has
+            20.0f + half / 20.0f * u,           // notes far below half the rate
+        };
+        f = byKind[kind];
     }
 
     return lane;
@@ -115,18 +109,25 @@ TEST (PhaseKernel, EqualsThePlainAccumulationInEveryBuild)
 
     for (const auto* kernels : availableKernels())
         for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0, 22050.5, 1.0e6, 8000.0 })
-            for (int kind = 0; kind < 5; ++kind)
+            for (int kind = 0; kind < 6; ++kind)
                 for (const int count : { 64, 37, 3, 1 })
-                    for (const int numRuns : { 1, 2 })
+                    for (int numRuns = 1; numRuns <= fm::math::kMaxPhaseRuns; ++numRuns)
                     {
-                        Lane lanes[2] = { makeLane (random, rate, kind),
-                                          makeLane (random, rate * 1.5, 0) };
-                        Lane expected[2] = { lanes[0], lanes[1] };
-                        std::vector<float> rows[2] = { std::vector<float> (4 * kStride, -1.0f),
-                                                       std::vector<float> (4 * kStride, -1.0f) };
-                        fm::math::PhaseRun runs[2];
+                        // The first run of the kind in question, the others ordinary notes at
+                        // other rates, so one odd run turns the whole call to the general path.
+                        constexpr int kRuns = fm::math::kMaxPhaseRuns;
+                        Lane lanes[kRuns] = { makeLane (random, rate, kind),
+                                              makeLane (random, rate * 1.5, 5),
+                                              makeLane (random, rate, 5),
+                                              makeLane (random, rate * 0.5, 5) };
+                        Lane expected[kRuns] = { lanes[0], lanes[1], lanes[2], lanes[3] };
+                        std::vector<float> rows[kRuns];
+                        fm::math::PhaseRun runs[kRuns];
 
-                        for (int r = 0; r < 2; ++r)
+                        for (int r = 0; r < kRuns; ++r)
+                            rows[r].assign (4 * kStride, -1.0f);
+
+                        for (int r = 0; r < kRuns; ++r)
                             runs[r] = { lanes[r].phases.data(), lanes[r].base.data(),
                                         lanes[r].ratio.data(), lanes[r].rate, rows[r].data() };
 
