@@ -37,6 +37,10 @@ struct Kernels
     // double (baseFrequency[i] × ratio[j]) / sampleRate, replaced by its fraction when not below
     // 1; rows[j × rowStride + i] receives float (phases[j]). The runs are stepped side by side.
     void (*advancePhases) (const PhaseRun* runs, int numRuns, int rowStride, int count) noexcept;
+    // out[i] = x - floor (x) with x = phases[i] + modulation[i] / 6.2831855f (all float), or
+    // x = phases[i] when modulation is nullptr: an operator's phase fraction.
+    void (*positions) (const float* phases, const float* modulation, float* out,
+                       int count) noexcept;
     const char* name;
 };
 

@@ -19,8 +19,8 @@ namespace
 } // namespace
 
 extern const Kernels kKernels;
-const Kernels kKernels { sineOfPhases,          sines, exp2s, triangles, softSquares, advancePhases,
-                         "x86-64-v3 (AVX2+FMA)" };
+const Kernels kKernels { sineOfPhases, sines,         exp2s,     triangles,
+                         softSquares,  advancePhases, positions, "x86-64-v3 (AVX2+FMA)" };
 } // namespace fm::math::avx2
 
 #endif

@@ -114,6 +114,16 @@ inline DoubleV sqrtV (DoubleV v) noexcept
 #endif
 }
 
+// floor of every float lane.
+inline FloatV floorF (FloatV v) noexcept
+{
+#if VELMORA_KERNEL_LANES == 8
+    return (FloatV) _mm256_floor_ps ((__m256) v);
+#else
+    return (FloatV) _mm_floor_ps ((__m128) v);
+#endif
+}
+
 //==============================================================================
 // Four-lane helpers of the phase kernel.
 inline Double4 splat4 (double v) noexcept
@@ -349,6 +359,39 @@ void triangles (const float* sines, float* out, int count) noexcept
 void softSquares (const float* sines, float* out, int count) noexcept
 {
     run<SoftSquare> (sines, out, count);
+}
+
+// The modulation term of an unmodulated operator is +0, and phase + 0 is the phase itself (an
+// accumulated phase is never -0), so it is left out.
+void positions (const float* phases, const float* modulation, float* out, int count) noexcept
+{
+    int i = 0;
+
+    if (modulation != nullptr)
+    {
+        for (; i + kLanes <= count; i += kLanes)
+        {
+            const FloatV x = load (phases + i) + load (modulation + i) / splatf (6.2831855f);
+            store (out + i, x - floorF (x));
+        }
+
+        for (; i < count; ++i)
+        {
+            const float x = phases[i] + modulation[i] / 6.2831855f;
+            out[i] = x - __builtin_floorf (x);
+        }
+
+        return;
+    }
+
+    for (; i + kLanes <= count; i += kLanes)
+    {
+        const FloatV x = load (phases + i);
+        store (out + i, x - floorF (x));
+    }
+
+    for (; i < count; ++i)
+        out[i] = phases[i] - __builtin_floorf (phases[i]);
 }
 
 //==============================================================================

@@ -6,10 +6,6 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__SSE4_1__)
-#include <smmintrin.h>
-#endif
-
 namespace fm
 {
 
@@ -40,47 +36,6 @@ void glide (float& value, float target, float coeff, float* out, int numSamples)
         value += (target - value) * coeff;
         out[i] = value;
     }
-}
-
-// Phase fraction of an operator: p = x - floor (x) with x = phase + modulation / 2π.
-// The vector form does the same IEEE operations lane by lane.
-void modulatedPositions (const float* phase, const float* modulation, float* out,
-                         int numSamples) noexcept
-{
-    int i = 0;
-#if defined(__SSE4_1__)
-    const __m128 twoPi = _mm_set1_ps (kTwoPi);
-
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        const __m128 x = _mm_add_ps (_mm_loadu_ps (phase + i),
-                                     _mm_div_ps (_mm_loadu_ps (modulation + i), twoPi));
-        const __m128 whole = _mm_round_ps (x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        _mm_storeu_ps (out + i, _mm_sub_ps (x, whole));
-    }
-#endif
-    for (; i < numSamples; ++i)
-    {
-        const float x = phase[i] + modulation[i] / kTwoPi;
-        out[i] = x - std::floor (x);
-    }
-}
-
-// The same without modulation: the modulation term is +0, and phase + 0 is the phase itself
-// (an accumulated phase is never -0).
-void fractions (const float* phase, float* out, int numSamples) noexcept
-{
-    int i = 0;
-#if defined(__SSE4_1__)
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        const __m128 x = _mm_loadu_ps (phase + i);
-        const __m128 whole = _mm_round_ps (x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        _mm_storeu_ps (out + i, _mm_sub_ps (x, whole));
-    }
-#endif
-    for (; i < numSamples; ++i)
-        out[i] = phase[i] - std::floor (phase[i]);
 }
 
 bool allFinite (const float* values, int numSamples) noexcept
@@ -496,10 +451,8 @@ void Voice::operators (Run& run, float* out) noexcept
 
         float position[kChunkSize];
 
-        if (modulated)
-            modulatedPositions (run.phaseF[j], modulation, position, count);
-        else
-            fractions (run.phaseF[j], position, count);
+        math::kernels().positions (run.phaseF[j], modulated ? modulation : nullptr, position,
+                                   count);
 
         // An operator's output reaches the voice only through products with its level, summed
         // onto sums that start from +0. With an envelope idle for the whole run (env 0) or a
