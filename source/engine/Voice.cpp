@@ -6,6 +6,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
+
 namespace fm
 {
 
@@ -287,6 +291,50 @@ void Voice::renderRuns (Voice* const* voices, float* const* out, int* counts, in
 
 // lfoPhase += step per sample, wrapped by 1, and the fraction of its float value: one serial
 // chain per voice, the voices' chains interleaved.
+#if defined(__SSE4_1__)
+// The LFO steps of four voices in two registers of two lanes: phase += step, less 1 when it
+// reaches 1 (rare, so a branch), then the fraction of its float value, four samples at a time
+// and transposed into the voices' rows. Returns how many samples it took (whole groups of four).
+int Voice::stepFourLfoPhases (double* phase, const double* step, Run* runs, int count) noexcept
+{
+    __m128d a = _mm_loadu_pd (phase), b = _mm_loadu_pd (phase + 2);
+    const __m128d stepA = _mm_loadu_pd (step), stepB = _mm_loadu_pd (step + 2);
+    const __m128d one = _mm_set1_pd (1.0);
+
+    const auto next = [&]() noexcept
+    {
+        a = _mm_add_pd (a, stepA);
+        b = _mm_add_pd (b, stepB);
+        const __m128d wrapsA = _mm_cmpge_pd (a, one), wrapsB = _mm_cmpge_pd (b, one);
+
+        if ((_mm_movemask_pd (wrapsA) | _mm_movemask_pd (wrapsB)) != 0)
+        {
+            a = _mm_blendv_pd (a, _mm_sub_pd (a, one), wrapsA);
+            b = _mm_blendv_pd (b, _mm_sub_pd (b, one), wrapsB);
+        }
+
+        const __m128 position = _mm_movelh_ps (_mm_cvtpd_ps (a), _mm_cvtpd_ps (b));
+        return _mm_sub_ps (position, _mm_floor_ps (position));
+    };
+
+    int i = 0;
+
+    for (; i + 4 <= count; i += 4)
+    {
+        __m128 s0 = next(), s1 = next(), s2 = next(), s3 = next();
+        _MM_TRANSPOSE4_PS (s0, s1, s2, s3);
+        _mm_storeu_ps (runs[0].lfoFraction + i, s0);
+        _mm_storeu_ps (runs[1].lfoFraction + i, s1);
+        _mm_storeu_ps (runs[2].lfoFraction + i, s2);
+        _mm_storeu_ps (runs[3].lfoFraction + i, s3);
+    }
+
+    _mm_storeu_pd (phase, a);
+    _mm_storeu_pd (phase + 2, b);
+    return i;
+}
+#endif
+
 void Voice::stepLfoPhases (Voice* const* voices, Run* runs, int count) noexcept
 {
     const auto stepOne = [] (double& phase, double step) noexcept
@@ -324,8 +372,13 @@ void Voice::stepLfoPhases (Voice* const* voices, Run* runs, int count) noexcept
     switch (count)
     {
         case 4:
+#if defined(__SSE4_1__)
+            shared = stepFourLfoPhases (phase, step, runs, shared);
+            break;
+#else
             interleaved (std::integral_constant<int, 4> {});
             break;
+#endif
         case 3:
             interleaved (std::integral_constant<int, 3> {});
             break;

@@ -81,6 +81,7 @@ private:
     static void renderRuns (Voice* const* voices, float* const* out, int* counts, int count,
                             int numSamples) noexcept;
     static void stepLfoPhases (Voice* const* voices, Run* runs, int count) noexcept;
+    static int stepFourLfoPhases (double* phase, const double* step, Run* runs, int count) noexcept;
     static void advancePhases (Voice* const* voices, Run* runs, int count) noexcept;
 
     void controlValues (Run& run) noexcept;
