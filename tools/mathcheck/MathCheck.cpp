@@ -11,6 +11,7 @@
 #include "engine/FastMath.h"
 #include "engine/MathKernels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -150,6 +151,43 @@ int main (int argc, char** argv)
     check (squareKernels, 0u, bitsOf (12.0f), step * 4, square, same, squares);
     check (squareKernels, 0x80000000u, bitsOf (-12.0f), step * 4, square, same, squares);
 
+    // The phase kernel's quotient (the fast builds form it from the reciprocal of the rate):
+    // every positive float frequency below half of each common rate, four per call as the
+    // ratios of a base of 1, each increment read back as the phase it leaves after one sample.
+    std::uint64_t quotientsChecked = 0, quotientMismatches = 0;
+
+    for (const double rate : { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
+    {
+        const std::uint32_t last = bitsOf (std::nextafter ((float) (rate / 2.0), 0.0f));
+        const float one = 1.0f;
+        float rows[4];
+
+        for (std::uint32_t bits = 1; bits <= last; bits += 4 * step)
+        {
+            float ratio[4];
+
+            for (std::uint32_t j = 0; j < 4; ++j)
+                ratio[j] = floatFromBits (std::min (bits + j * step, last));
+
+            for (int b = 0; b < numBuilds; ++b)
+            {
+                double phases[4] = { 0.0, 0.0, 0.0, 0.0 };
+                const fm::math::PhaseRun run { phases, &one, ratio, rate, rows };
+                builds[b]->advancePhases (&run, 1, 1, 1);
+
+                for (int j = 0; j < 4; ++j)
+                {
+                    quotientsChecked += 1;
+                    quotientMismatches +=
+                        bitsOf (phases[j]) != bitsOf ((double) ratio[j] / rate) ? 1 : 0;
+                }
+            }
+        }
+    }
+
+    std::printf ("phase increments: %llu checked, %llu differ from the division\n",
+                 (unsigned long long) quotientsChecked, (unsigned long long) quotientMismatches);
+
     const bool sineOk = report ("sine", s);
     const bool exp2Ok = report ("exp2", e);
     const bool asinOk = report ("asin", a);
@@ -159,5 +197,5 @@ int main (int argc, char** argv)
                  (unsigned long long) squareKernels.kernelMismatches);
     const bool shapesOk =
         triangleKernels.kernelMismatches == 0 && squareKernels.kernelMismatches == 0;
-    return sineOk && exp2Ok && asinOk && tanhOk && shapesOk ? 0 : 1;
+    return sineOk && exp2Ok && asinOk && tanhOk && shapesOk && quotientMismatches == 0 ? 0 : 1;
 }
