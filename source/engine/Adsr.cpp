@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -31,7 +32,8 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 //   Decay:   abs (stepped - sustain) < 0.001  as  up (-0.001) <= stepped - sustain <= down (0.001)
 //   Release: stepped <= 0.001                 as  -inf <= stepped <= 0.001
 // where up and down are the neighbouring floats towards 0, and stepped - 0 is stepped itself.
-// A flagged sample is taken through next() itself.
+// A flagged sample is taken through next() itself. The untimed lanes keep the empty range
+// [+inf, -inf], which no step is in; only the timed ones have lower <= upper.
 Adsr::Lane Adsr::laneFor (Adsr& e, float* values) noexcept
 {
     Lane lane { &e, values, e.level, 0.0f, 0.0f, 0.0f, kInfinity, -kInfinity, true, false };
@@ -95,12 +97,18 @@ bool Adsr::fillUntimed (const Lane* lanes, int start, int numSamples) noexcept
 #if defined(__SSE2__)
 namespace
 {
+// Samples stepped between two tests in stepUntilLeaving, and in the groups that step again
+// the samples of a long group that fails.
+constexpr int kLongGroup = 32;
+constexpr int kShortGroup = 4;
+
 template <int lane>
 float laneOf (__m128 v) noexcept
 {
     return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (lane, lane, lane, lane)));
 }
 
+// One sample of the lanes first .. first + 3 (those below count) of a register.
 template <int first, int count>
 void storeLanes (__m128 v, float* const* values, int i) noexcept
 {
@@ -109,12 +117,46 @@ void storeLanes (__m128 v, float* const* values, int i) noexcept
     if constexpr (first + 1 < count && (first + 1) % 4 != 0)
         storeLanes<first + 1, count> (v, values, i);
 }
+
+// Four samples s0 .. s3 of the lanes first .. first + 3 (those below count) of a register,
+// transposed into four consecutive values of each lane's row.
+template <int first, int count>
+void storeFourSamples (__m128 s0, __m128 s1, __m128 s2, __m128 s3, float* const* values,
+                       int i) noexcept
+{
+    _MM_TRANSPOSE4_PS (s0, s1, s2, s3);
+    _mm_storeu_ps (values[first] + i, s0);
+
+    if constexpr (first + 1 < count)
+        _mm_storeu_ps (values[first + 1] + i, s1);
+    if constexpr (first + 2 < count)
+        _mm_storeu_ps (values[first + 2] + i, s2);
+    if constexpr (first + 3 < count)
+        _mm_storeu_ps (values[first + 3] + i, s3);
+}
 } // namespace
 
 // Steps all lanes side by side from sample `start` up to the first sample that some lane flags
 // (or numSamples), and returns that sample's index; the flagged sample itself is not taken.
 // Four lanes per SSE register: the vector operations are the scalar ones lane by lane, with
 // the same IEEE results; the unused lanes hold 0 and are never flagged.
+//
+// The samples go in groups. A group is stepped and its values written to the rows (transposed,
+// four samples at a time), then tested as a whole. The test passes only if no step of the
+// group can be flagged:
+// - no stall: a step that stalls leaves a level equal to the one it started from (a zero of
+//   either sign for a zero), from which the same step gives an equal level again, so a stall
+//   within the group makes its last two steps equal;
+// - no step in [lower, upper] after subtracting the centre. Subtracting a constant keeps the
+//   order of the values, so none is when the largest, minus the centre, is below lower or the
+//   smallest above upper. A NaN step is followed by NaN steps only, and never flagged; minps
+//   and maxps return their second operand if either is NaN, so folding the later steps into
+//   the earlier ones as the first operand leaves the NaN ones out. (With an infinite centre
+//   nothing is in the range.)
+// The test can also fail without a flagged step (one step right across the range). The samples
+// of a long group that fails are stepped again in short groups, those of a short group that
+// fails one at a time with the exact test, like the last samples of the run. Values written
+// past the returned sample do not last: the caller steps every later sample again.
 template <int count>
 int Adsr::stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept
 {
@@ -125,79 +167,166 @@ int Adsr::stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept
     if (fillUntimed<count> (lanes, start, numSamples))
         return numSamples;
 
-    static_assert (count >= 1 && count <= 8, "two registers of four lanes at most");
+    static_assert (count >= 1 && count <= 12, "three registers of four lanes at most");
     constexpr int vectors = (count + 3) / 4;
 
-    alignas (16) float level[4 * vectors] {}, target[4 * vectors] {}, factor[4 * vectors] {},
-        centre[4 * vectors] {};
-    alignas (16) float lower[4 * vectors], upper[4 * vectors];
-    alignas (16) std::uint32_t timed[4 * vectors] {};
-    float* values[count];
+    // One field of the lanes first .. first + 3, `padding` in those from count on.
+    const auto gather = [lanes] (int first, float Lane::*field, float padding)
+    {
+        const auto at = [&] (int e) { return e < count ? lanes[e].*field : padding; };
+        return _mm_setr_ps (at (first), at (first + 1), at (first + 2), at (first + 3));
+    };
 
-    std::fill (lower, lower + 4 * vectors, kInfinity);
-    std::fill (upper, upper + 4 * vectors, -kInfinity);
+    float* values[count];
+    __m128 l[vectors], t[vectors], f[vectors], c[vectors], lo[vectors], hi[vectors], m[vectors];
 
     for (int e = 0; e < count; ++e)
-    {
-        level[e] = lanes[e].level;
-        target[e] = lanes[e].target;
-        factor[e] = lanes[e].factor;
-        centre[e] = lanes[e].centre;
-        lower[e] = lanes[e].lower;
-        upper[e] = lanes[e].upper;
         values[e] = lanes[e].values;
-
-        timed[e] = lanes[e].timed ? 0xffffffffu : 0u;
-    }
-
-    __m128 l[vectors], t[vectors], f[vectors], c[vectors], lo[vectors], hi[vectors], m[vectors];
 
     for (int v = 0; v < vectors; ++v)
     {
-        l[v] = _mm_load_ps (level + 4 * v);
-        t[v] = _mm_load_ps (target + 4 * v);
-        f[v] = _mm_load_ps (factor + 4 * v);
-        c[v] = _mm_load_ps (centre + 4 * v);
-        lo[v] = _mm_load_ps (lower + 4 * v);
-        hi[v] = _mm_load_ps (upper + 4 * v);
-        m[v] = _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (timed + 4 * v)));
+        l[v] = gather (4 * v, &Lane::level, 0.0f);
+        t[v] = gather (4 * v, &Lane::target, 0.0f);
+        f[v] = gather (4 * v, &Lane::factor, 0.0f);
+        c[v] = gather (4 * v, &Lane::centre, 0.0f);
+        lo[v] = gather (4 * v, &Lane::lower, kInfinity);
+        hi[v] = gather (4 * v, &Lane::upper, -kInfinity);
+        m[v] = _mm_cmple_ps (lo[v], hi[v]); // the timed lanes: their range is not empty
     }
+
+    const auto step = [&] (__m128 from, int v)
+    { return _mm_add_ps (from, _mm_mul_ps (_mm_sub_ps (t[v], from), f[v])); };
+
+    // Hands the levels reached back to the lanes.
+    const auto finish = [&] (int reached)
+    {
+        alignas (16) float level[4 * vectors];
+
+        for (int v = 0; v < vectors; ++v)
+            _mm_store_ps (level + 4 * v, l[v]);
+
+        for (int e = 0; e < count; ++e)
+            lanes[e].level = level[e];
+
+        return reached;
+    };
 
     int i = start;
 
-    for (; i < numSamples; ++i)
+    // Steps the group of `size` samples from i, writing its values; keeps them, and returns
+    // true, if the group passes the test.
+    const auto group = [&] (auto size)
     {
-        __m128 stepped[vectors];
-        int leaving = 0;
+        constexpr int samples = decltype (size)::value;
+        __m128 from[vectors], smallest[vectors], largest[vectors], beforeLast[vectors];
+
+        for (int v = 0; v < vectors; ++v)
+            from[v] = l[v];
+
+        for (int k = 0; k < samples; k += 4)
+        {
+            __m128 s0[vectors], s1[vectors], s2[vectors], s3[vectors];
+
+            for (int v = 0; v < vectors; ++v)
+            {
+                s0[v] = step (from[v], v);
+                s1[v] = step (s0[v], v);
+                s2[v] = step (s1[v], v);
+                s3[v] = step (s2[v], v);
+                from[v] = s3[v];
+                beforeLast[v] = s2[v];
+            }
+
+            storeFourSamples<0, count> (s0[0], s1[0], s2[0], s3[0], values, i + k);
+
+            if constexpr (vectors > 1)
+                storeFourSamples<4, count> (s0[1], s1[1], s2[1], s3[1], values, i + k);
+            if constexpr (vectors > 2)
+                storeFourSamples<8, count> (s0[2], s1[2], s2[2], s3[2], values, i + k);
+
+            for (int v = 0; v < vectors; ++v)
+            {
+                const __m128 low =
+                    _mm_min_ps (_mm_min_ps (s3[v], s2[v]), _mm_min_ps (s1[v], s0[v]));
+                const __m128 high =
+                    _mm_max_ps (_mm_max_ps (s3[v], s2[v]), _mm_max_ps (s1[v], s0[v]));
+                smallest[v] = k == 0 ? low : _mm_min_ps (low, smallest[v]);
+                largest[v] = k == 0 ? high : _mm_max_ps (high, largest[v]);
+            }
+        }
+
+        __m128 maybeLeaving = _mm_setzero_ps();
 
         for (int v = 0; v < vectors; ++v)
         {
-            stepped[v] = _mm_add_ps (l[v], _mm_mul_ps (_mm_sub_ps (t[v], l[v]), f[v]));
-            const __m128 d = _mm_sub_ps (stepped[v], c[v]);
-            const __m128 stalled = _mm_and_ps (_mm_cmpeq_ps (stepped[v], l[v]), m[v]);
-            const __m128 crossed = _mm_and_ps (_mm_cmple_ps (lo[v], d), _mm_cmple_ps (d, hi[v]));
-            leaving |= _mm_movemask_ps (_mm_or_ps (stalled, crossed));
+            const __m128 reaches =
+                _mm_and_ps (_mm_cmple_ps (lo[v], _mm_sub_ps (largest[v], c[v])),
+                            _mm_cmple_ps (_mm_sub_ps (smallest[v], c[v]), hi[v]));
+            const __m128 stalled = _mm_and_ps (_mm_cmpeq_ps (from[v], beforeLast[v]), m[v]);
+            maybeLeaving = _mm_or_ps (maybeLeaving, _mm_or_ps (reaches, stalled));
         }
 
-        if (leaving != 0)
-            break;
+        if (_mm_movemask_ps (maybeLeaving) != 0)
+            return false;
 
         for (int v = 0; v < vectors; ++v)
-            l[v] = stepped[v];
+            l[v] = from[v];
 
-        storeLanes<0, count> (stepped[0], values, i);
+        return true;
+    };
 
-        if constexpr (vectors > 1)
-            storeLanes<4, count> (stepped[1], values, i);
+    constexpr std::integral_constant<int, kLongGroup> longGroup {};
+    constexpr std::integral_constant<int, kShortGroup> shortGroup {};
+
+    while (i < numSamples)
+    {
+        if (i + kLongGroup <= numSamples && group (longGroup))
+        {
+            i += kLongGroup;
+            continue;
+        }
+
+        // A long group that failed, or the last samples of the run.
+        for (const int end = std::min (i + kLongGroup, numSamples); i < end;)
+        {
+            if (i + kShortGroup <= end && group (shortGroup))
+            {
+                i += kShortGroup;
+                continue;
+            }
+
+            for (const int stop = std::min (i + kShortGroup, end); i < stop; ++i)
+            {
+                __m128 stepped[vectors];
+                int leaving = 0;
+
+                for (int v = 0; v < vectors; ++v)
+                {
+                    stepped[v] = step (l[v], v);
+                    const __m128 d = _mm_sub_ps (stepped[v], c[v]);
+                    const __m128 stalled = _mm_and_ps (_mm_cmpeq_ps (stepped[v], l[v]), m[v]);
+                    const __m128 crossed =
+                        _mm_and_ps (_mm_cmple_ps (lo[v], d), _mm_cmple_ps (d, hi[v]));
+                    leaving |= _mm_movemask_ps (_mm_or_ps (stalled, crossed));
+                }
+
+                if (leaving != 0)
+                    return finish (i);
+
+                for (int v = 0; v < vectors; ++v)
+                    l[v] = stepped[v];
+
+                storeLanes<0, count> (stepped[0], values, i);
+
+                if constexpr (vectors > 1)
+                    storeLanes<4, count> (stepped[1], values, i);
+                if constexpr (vectors > 2)
+                    storeLanes<8, count> (stepped[2], values, i);
+            }
+        }
     }
 
-    for (int v = 0; v < vectors; ++v)
-        _mm_store_ps (level + 4 * v, l[v]);
-
-    for (int e = 0; e < count; ++e)
-        lanes[e].level = level[e];
-
-    return i;
+    return finish (i);
 }
 #else
 // Scalar form of the same.
@@ -234,7 +363,7 @@ int Adsr::stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept
         float stepped[count];
         bool leaves = false;
 
-#pragma GCC unroll 5
+#pragma GCC unroll 10
         for (int e = 0; e < count; ++e)
         {
             stepped[e] = level[e] + (target[e] - level[e]) * factor[e];
@@ -245,7 +374,7 @@ int Adsr::stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept
         if (leaves)
             break;
 
-#pragma GCC unroll 5
+#pragma GCC unroll 10
         for (int e = 0; e < count; ++e)
         {
             level[e] = stepped[e];
@@ -328,10 +457,12 @@ void Adsr::nextBlocks (Adsr* const* envelopes, float* const* values, int* idleAf
 {
     numSamples = std::max (numSamples, 0);
 
-    // Groups of up to five: a voice's four operator envelopes and its pitch envelope.
+    // Groups of at most kMaxSideBySide, of about equal size: ten envelopes (two voices) go in
+    // one group, fifteen as eight and seven rather than ten and five.
     while (count > 0)
     {
-        const int group = std::min (count, 5);
+        const int groups = (count + kMaxSideBySide - 1) / kMaxSideBySide;
+        const int group = groups == 1 ? count : (count + groups - 1) / groups;
 
         switch (group)
         {
@@ -347,8 +478,23 @@ void Adsr::nextBlocks (Adsr* const* envelopes, float* const* values, int* idleAf
             case 4:
                 stepLanes<4> (envelopes, values, idleAfter, numSamples);
                 break;
-            default:
+            case 5:
                 stepLanes<5> (envelopes, values, idleAfter, numSamples);
+                break;
+            case 6:
+                stepLanes<6> (envelopes, values, idleAfter, numSamples);
+                break;
+            case 7:
+                stepLanes<7> (envelopes, values, idleAfter, numSamples);
+                break;
+            case 8:
+                stepLanes<8> (envelopes, values, idleAfter, numSamples);
+                break;
+            case 9:
+                stepLanes<9> (envelopes, values, idleAfter, numSamples);
+                break;
+            default:
+                stepLanes<kMaxSideBySide> (envelopes, values, idleAfter, numSamples);
                 break;
         }
 

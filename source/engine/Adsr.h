@@ -56,8 +56,12 @@ struct Adsr
     // and reports idleAfter[e]. Values and final states are those of separate nextBlock
     // calls; the steps of the envelopes are interleaved sample by sample, so that their
     // independent one-pole chains overlap in the processor instead of running one after another.
+    // Up to kMaxSideBySide envelopes (two voices' five) are stepped together; more are split
+    // into groups of about equal size.
     static void nextBlocks (Adsr* const* envelopes, float* const* values, int* idleAfter, int count,
                             int numSamples) noexcept;
+
+    static constexpr int kMaxSideBySide = 10;
 
 private:
     // (1 - coef) of the one-pole step for a stage time. expf is evaluated only when the

@@ -637,4 +637,160 @@ TEST (Adsr, BlockFormMatchesSingleStepsAndReportsWhereItFallsIdle)
     }
 }
 
+// The state `samples` steps before `e` next changes stage, found by stepping it.
+fm::Adsr stateBeforeStageChange (fm::Adsr e, int samples)
+{
+    std::vector<fm::Adsr> recent ((size_t) samples, e);
+    const int stage = e.stage;
+    long steps = 0;
+
+    for (; e.stage == stage; ++steps)
+    {
+        recent[(size_t) (steps % samples)] = e;
+        e.next();
+    }
+
+    return recent[(size_t) (steps % samples)];
+}
+
+// One call steps up to kMaxSideBySide envelopes side by side, more in several groups. Whatever
+// the width, the run length and the position of an envelope among the others, every value,
+// every idleAfter and every final state is that of the envelope stepped on its own.
+TEST (Adsr, EnvelopesSteppedTogetherMatchEachSteppedAlone)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    struct Case
+    {
+        const char* name;
+        fm::Adsr envelope;
+        int noteOffAt; // the first run starting at or after this sample releases; -1: never
+    };
+
+    const auto make = [] (double rate, int stage, float level, float attack, float decay,
+                          float sustain, float release)
+    {
+        auto e = makeEnvelope (rate, attack, decay, sustain, release);
+        e.stage = stage;
+        e.level = level;
+        return e;
+    };
+
+    using A = fm::Adsr;
+    const fm::Adsr slowAttack = make (96000.0, A::Attack, 0.985f, 5.0f, 0.01f, 0.5f, 0.01f);
+    const fm::Adsr slowDecay = make (96000.0, A::Decay, 0.2037f, 0.01f, 5.0f, 0.2f, 0.01f);
+
+    const Case cases[] = {
+        { "attack, decay, sustain", make (48000.0, A::Attack, 0.0f, 0.002f, 0.003f, 0.5f, 0.004f),
+          -1 },
+        { "attack, decay, sustain, release",
+          make (44100.0, A::Attack, 0.0f, 0.001f, 0.002f, 0.7f, 0.003f), 700 },
+        { "release to idle", make (48000.0, A::Release, 0.8f, 0.01f, 0.01f, 0.5f, 0.003f), -1 },
+        { "released in its attack", make (22050.0, A::Attack, 0.0f, 0.02f, 0.01f, 0.5f, 0.002f),
+          150 },
+        { "decay from below the sustain",
+          make (48000.0, A::Decay, 0.2f, 0.01f, 0.002f, 0.6f, 0.01f), -1 },
+        { "decay to a zero sustain, then idle",
+          make (44100.0, A::Decay, 1.0f, 0.01f, 0.003f, 0.0f, 0.01f), -1 },
+        { "held sustain", make (48000.0, A::Sustain, 0.3f, 0.01f, 0.01f, 0.6f, 0.002f), 1000 },
+        { "sustain at 0.001 ends at once",
+          make (48000.0, A::Sustain, 0.5f, 0.01f, 0.01f, 0.001f, 0.01f), -1 },
+        { "idle", make (48000.0, A::Idle, 0.0f, 0.01f, 0.01f, 0.5f, 0.01f), 300 },
+        { "attack stalls on its first step",
+          make (96000.0, A::Attack, 0.998f, 5.0f, 0.001f, 0.5f, 0.001f), -1 },
+        { "attack stalls after 77 steps", stateBeforeStageChange (slowAttack, 77), -1 },
+        { "decay stalls after 140 steps", stateBeforeStageChange (slowDecay, 140), 900 },
+        { "release from a negative level",
+          make (48000.0, A::Release, -0.5f, 0.01f, 0.01f, 0.5f, 0.01f), -1 },
+        { "no sample rate: each stage in one step",
+          make (0.0, A::Attack, 0.0f, 0.01f, 0.01f, 0.5f, 0.01f), 40 },
+        { "attack from NaN", make (48000.0, A::Attack, nan, 0.01f, 0.01f, 0.5f, 0.01f), -1 },
+        { "release from infinity", make (48000.0, A::Release, inf, 0.01f, 0.01f, 0.5f, 0.01f), -1 },
+        { "decay towards infinity", make (48000.0, A::Decay, 0.5f, 0.01f, 0.01f, inf, 0.01f), 500 },
+        { "decay towards NaN", make (48000.0, A::Decay, 0.5f, 0.01f, 0.01f, nan, 0.01f), -1 },
+        { "held infinite sustain", make (48000.0, A::Sustain, 0.5f, 0.01f, 0.01f, inf, 0.01f), -1 },
+        { "no stage at all", make (48000.0, 9, 0.5f, 0.01f, 0.01f, 0.5f, 0.01f), -1 },
+    };
+
+    constexpr int kCases = (int) std::size (cases);
+    constexpr int kSamples = 1500;
+    const int widths[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 21 };
+    const int runLengths[] = { 1, 3, 29, 64, 100, 1500 };
+
+    for (const int width : widths)
+    {
+        for (const int runLength : runLengths)
+        {
+            for (int rotation = 0; rotation < kCases; ++rotation)
+            {
+                std::vector<fm::Adsr> together, alone;
+                std::vector<int> caseOf;
+
+                for (int e = 0; e < width; ++e)
+                {
+                    caseOf.push_back ((rotation + 7 * e) % kCases);
+                    together.push_back (cases[caseOf.back()].envelope);
+                    alone.push_back (cases[caseOf.back()].envelope);
+                }
+
+                std::vector<std::vector<float>> values ((size_t) width,
+                                                        std::vector<float> ((size_t) runLength));
+                std::vector<fm::Adsr*> envelopes;
+                std::vector<float*> outputs;
+
+                for (int e = 0; e < width; ++e)
+                {
+                    envelopes.push_back (&together[(size_t) e]);
+                    outputs.push_back (values[(size_t) e].data());
+                }
+
+                std::vector<int> idleAfter ((size_t) width);
+
+                for (int done = 0; done < kSamples; done += runLength)
+                {
+                    for (int e = 0; e < width; ++e)
+                    {
+                        const int noteOffAt = cases[caseOf[(size_t) e]].noteOffAt;
+
+                        if (noteOffAt >= 0 && done >= noteOffAt && done - runLength < noteOffAt)
+                        {
+                            together[(size_t) e].noteOff();
+                            alone[(size_t) e].noteOff();
+                        }
+                    }
+
+                    fm::Adsr::nextBlocks (envelopes.data(), outputs.data(), idleAfter.data(), width,
+                                          runLength);
+
+                    for (int e = 0; e < width; ++e)
+                    {
+                        auto& single = alone[(size_t) e];
+                        int expectedIdleAfter = single.isIdle() ? 0 : runLength;
+
+                        for (int i = 0; i < runLength; ++i)
+                        {
+                            ASSERT_EQ (bitsOf (values[(size_t) e][(size_t) i]),
+                                       bitsOf (single.next()))
+                                << cases[caseOf[(size_t) e]].name << ": width " << width
+                                << ", lane " << e << ", runs of " << runLength << ", sample "
+                                << done + i;
+
+                            if (expectedIdleAfter == runLength && single.isIdle())
+                                expectedIdleAfter = i;
+                        }
+
+                        ASSERT_EQ (idleAfter[(size_t) e], expectedIdleAfter)
+                            << cases[caseOf[(size_t) e]].name << ": width " << width << ", lane "
+                            << e << ", runs of " << runLength << ", at " << done;
+                        ASSERT_EQ (reference::envelopeMismatch (together[(size_t) e], single), "")
+                            << cases[caseOf[(size_t) e]].name << ": width " << width << ", lane "
+                            << e << ", runs of " << runLength << ", at " << done;
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace
