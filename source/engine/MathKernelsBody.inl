@@ -54,8 +54,36 @@ inline FloatV splatf (float v) noexcept
 // mask ? a : b lane by lane, for a mask from a comparison (all ones or all zeros).
 inline DoubleV select (IntV mask, DoubleV a, DoubleV b) noexcept
 {
+#if VELMORA_KERNEL_LANES == 4 && defined(__AVX__)
+    return (DoubleV) _mm256_blendv_pd ((__m256d) b, (__m256d) a, (__m256d) mask);
+#else
     const BitsV m = (BitsV) mask;
     return (DoubleV) (((BitsV) a & m) | ((BitsV) b & ~m));
+#endif
+}
+
+// bound < v ? bound : v, and v < bound ? bound : v, lane by lane, in one instruction each:
+// the minimum and maximum instructions return their second operand, v, when v is NaN.
+inline DoubleV atMost (DoubleV bound, DoubleV v) noexcept
+{
+#if VELMORA_KERNEL_LANES == 8
+    return (DoubleV) _mm512_min_pd ((__m512d) bound, (__m512d) v);
+#elif defined(__AVX__)
+    return (DoubleV) _mm256_min_pd ((__m256d) bound, (__m256d) v);
+#else
+    return select (bound < v, bound, v);
+#endif
+}
+
+inline DoubleV atLeast (DoubleV bound, DoubleV v) noexcept
+{
+#if VELMORA_KERNEL_LANES == 8
+    return (DoubleV) _mm512_max_pd ((__m512d) bound, (__m512d) v);
+#elif defined(__AVX__)
+    return (DoubleV) _mm256_max_pd ((__m256d) bound, (__m256d) v);
+#else
+    return select (v < bound, bound, v);
+#endif
 }
 
 inline FloatV load (const float* p) noexcept
@@ -209,8 +237,7 @@ inline FloatV sineV (FloatV x) noexcept
 inline FloatV exp2V (FloatV x) noexcept
 {
     DoubleV xd = widen (x);
-    xd = select (splat (kExp2High) < xd, splat (kExp2High), xd);
-    xd = select (xd < splat (kExp2Low), splat (kExp2Low), xd);
+    xd = atLeast (splat (kExp2Low), atMost (splat (kExp2High), xd));
     const DoubleV t = xd + splat (kRoundMagic);
     const DoubleV k = t - splat (kRoundMagic);
     const DoubleV f = xd - k;
@@ -251,7 +278,7 @@ inline FloatV hyperbolicTangentV (FloatV x) noexcept
 {
     BitsV sign;
     DoubleV a = withoutSign (widen (x), sign);
-    a = select (splat (20.0) < a, splat (20.0), a);
+    a = atMost (splat (20.0), a);
     const DoubleV u = a + a;
 
     const DoubleV series = u * expm1Polynomial (u);
@@ -440,15 +467,27 @@ inline void accumulatePhases (const PhaseRun* runs, int rowStride, int count) no
 #endif
             phase[r] = phase[r] + frequency / rate[r];
 
-        const Int4 wraps = phase[r] >= splat4 (1.0);
-
         // In an ordinary run a wrapped phase lies in [1, 1.5), where its fraction is exactly
-        // phase - 1: no branch to mispredict. Otherwise the wrap is rare enough for a branch,
-        // which keeps it off the chain from one sample's phase to the next.
+        // phase - 1: no branch to mispredict. With AVX the choice goes by the sign of phase - 1,
+        // negative exactly when the phase is below 1, which keeps a comparison off the chain.
+        // Otherwise the wrap is rare enough for a branch, which keeps it off the chain too.
         if constexpr (ordinary)
-            phase[r] = select4 (wraps, phase[r] - splat4 (1.0), phase[r]);
-        else if (anyLane (wraps))
-            phase[r] = select4 (wraps, phase[r] - floor4 (phase[r]), phase[r]);
+        {
+            const Double4 less = phase[r] - splat4 (1.0);
+#if defined(__AVX__)
+            phase[r] =
+                (Double4) _mm256_blendv_pd ((__m256d) less, (__m256d) phase[r], (__m256d) less);
+#else
+            phase[r] = select4 (phase[r] >= splat4 (1.0), less, phase[r]);
+#endif
+        }
+        else
+        {
+            const Int4 wraps = phase[r] >= splat4 (1.0);
+
+            if (anyLane (wraps))
+                phase[r] = select4 (wraps, phase[r] - floor4 (phase[r]), phase[r]);
+        }
 
         return (__m128) narrow4 (phase[r]);
     };
