@@ -41,6 +41,9 @@ struct Kernels
     // x = phases[i] when modulation is nullptr: an operator's phase fraction.
     void (*positions) (const float* phases, const float* modulation, float* out,
                        int count) noexcept;
+    // 0 for the baseline build, 1 for AVX2+FMA, 2 for AVX-512: code outside the kernels that
+    // has builds of its own for these instruction sets follows the kernels' choice.
+    int level;
     const char* name;
 };
 

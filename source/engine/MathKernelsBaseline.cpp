@@ -14,6 +14,6 @@ namespace
 } // namespace
 
 extern const Kernels kKernels;
-const Kernels kKernels { sineOfPhases, sines,         exp2s,     triangles,
-                         softSquares,  advancePhases, positions, "x86-64-v2" };
+const Kernels kKernels { sineOfPhases,  sines,     exp2s, triangles,  softSquares,
+                         advancePhases, positions, 0,     "x86-64-v2" };
 } // namespace fm::math::baseline

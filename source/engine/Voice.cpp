@@ -401,7 +401,8 @@ void Voice::stepLfoPhases (Voice* const* voices, Run* runs, int count) noexcept
 
 // Bend and wheel glides, the LFO's waveform, vibrato, tremolo and the pitch factor, and the
 // operators' frequency ratios.
-void Voice::controlValues (Run& run) noexcept
+template <int isa>
+[[gnu::always_inline]] inline void Voice::controlValuesAt (Run& run) noexcept
 {
     const VoiceParams& p = params;
     const int count = run.count;
@@ -476,7 +477,8 @@ void Voice::advancePhases (Voice* const* voices, Run* runs, int count) noexcept
 }
 
 // Operators, one whole run at a time, modulators before their targets, and the voice's output.
-void Voice::operators (Run& run, float* out) noexcept
+template <int isa>
+[[gnu::always_inline]] inline void Voice::operatorsAt (Run& run, float* out) noexcept
 {
     const VoiceParams& p = params;
     const int count = run.count;
@@ -545,6 +547,64 @@ void Voice::operators (Run& run, float* out) noexcept
 
     for (int i = 0; i < count; ++i)
         out[i] = run.gain[i] * (velocityGain * carriers[i]);
+}
+
+//==============================================================================
+// The run-wide loops of controlValues and operators (plain float products and sums, no fused
+// operations) compiled once more for AVX2 and for AVX-512, and chosen with the kernels: every
+// build does the same IEEE operations, so the choice changes no sample.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VELMORA_FOR_AVX2 __attribute__ ((target ("arch=x86-64-v3")))
+#define VELMORA_FOR_AVX512 __attribute__ ((target ("arch=x86-64-v4")))
+#else
+#define VELMORA_FOR_AVX2
+#define VELMORA_FOR_AVX512
+#endif
+
+VELMORA_FOR_AVX2 void Voice::controlValuesAvx2 (Run& run) noexcept
+{
+    controlValuesAt<1> (run);
+}
+
+VELMORA_FOR_AVX512 void Voice::controlValuesAvx512 (Run& run) noexcept
+{
+    controlValuesAt<2> (run);
+}
+
+VELMORA_FOR_AVX2 void Voice::operatorsAvx2 (Run& run, float* out) noexcept
+{
+    operatorsAt<1> (run, out);
+}
+
+VELMORA_FOR_AVX512 void Voice::operatorsAvx512 (Run& run, float* out) noexcept
+{
+    operatorsAt<2> (run, out);
+}
+
+void Voice::controlValues (Run& run) noexcept
+{
+    switch (math::kernels().level)
+    {
+        case 2:
+            return controlValuesAvx512 (run);
+        case 1:
+            return controlValuesAvx2 (run);
+        default:
+            return controlValuesAt<0> (run);
+    }
+}
+
+void Voice::operators (Run& run, float* out) noexcept
+{
+    switch (math::kernels().level)
+    {
+        case 2:
+            return operatorsAvx512 (run, out);
+        case 1:
+            return operatorsAvx2 (run, out);
+        default:
+            return operatorsAt<0> (run, out);
+    }
 }
 
 } // namespace fm

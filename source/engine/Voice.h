@@ -87,6 +87,16 @@ private:
     void controlValues (Run& run) noexcept;
     void operators (Run& run, float* out) noexcept;
 
+    // The same loops for each instruction set the kernels may use (see controlValues).
+    template <int isa>
+    void controlValuesAt (Run& run) noexcept;
+    template <int isa>
+    void operatorsAt (Run& run, float* out) noexcept;
+    void controlValuesAvx2 (Run& run) noexcept;
+    void controlValuesAvx512 (Run& run) noexcept;
+    void operatorsAvx2 (Run& run, float* out) noexcept;
+    void operatorsAvx512 (Run& run, float* out) noexcept;
+
     double lfoIncrement() noexcept;
     float fineFactor (int op) noexcept;
 
