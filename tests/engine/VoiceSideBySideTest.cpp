@@ -3,6 +3,7 @@
 // voices differ in rate, waveforms, envelopes and vibrato, start and end at different samples,
 // and some are idle, so the pairs run together, split, and leave a voice alone.
 
+#include "engine/MathKernels.h"
 #include "engine/Voice.h"
 
 #include "ReferenceVoice.h"
@@ -51,9 +52,15 @@ fm::Voice makeVoice (int index, std::mt19937& random)
     return v;
 }
 
-TEST (VoiceSideBySide, EachVoiceIsExactlyItsOwnRenderBlock)
+// Restores the kernels in use when a test ends.
+struct KernelChoice
 {
-    std::mt19937 random (7);
+    const fm::math::Kernels& saved = fm::math::kernels();
+    ~KernelChoice() { fm::math::useKernels (saved); }
+};
+
+void renderTogetherAndAlone (std::mt19937& random)
+{
     constexpr int kVoices = 9;
     std::vector<fm::Voice> together, alone;
 
@@ -115,6 +122,21 @@ TEST (VoiceSideBySide, EachVoiceIsExactlyItsOwnRenderBlock)
 
     EXPECT_GT (sounding, 0);
     EXPECT_LT (sounding, kVoices);
+}
+
+TEST (VoiceSideBySide, EachVoiceIsExactlyItsOwnRenderBlock)
+{
+    const KernelChoice restore;
+    const fm::math::Kernels* builds[fm::math::kMaxKernelBuilds];
+    const int count = fm::math::allKernels (builds);
+
+    for (int b = 0; b < count; ++b)
+    {
+        SCOPED_TRACE (builds[b]->name);
+        fm::math::useKernels (*builds[b]);
+        std::mt19937 random (7);
+        renderTogetherAndAlone (random);
+    }
 }
 
 } // namespace
