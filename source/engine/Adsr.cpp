@@ -464,39 +464,9 @@ void Adsr::nextBlocks (Adsr* const* envelopes, float* const* values, int* idleAf
         const int groups = (count + kMaxSideBySide - 1) / kMaxSideBySide;
         const int group = groups == 1 ? count : (count + groups - 1) / groups;
 
-        switch (group)
-        {
-            case 1:
-                stepLanes<1> (envelopes, values, idleAfter, numSamples);
-                break;
-            case 2:
-                stepLanes<2> (envelopes, values, idleAfter, numSamples);
-                break;
-            case 3:
-                stepLanes<3> (envelopes, values, idleAfter, numSamples);
-                break;
-            case 4:
-                stepLanes<4> (envelopes, values, idleAfter, numSamples);
-                break;
-            case 5:
-                stepLanes<5> (envelopes, values, idleAfter, numSamples);
-                break;
-            case 6:
-                stepLanes<6> (envelopes, values, idleAfter, numSamples);
-                break;
-            case 7:
-                stepLanes<7> (envelopes, values, idleAfter, numSamples);
-                break;
-            case 8:
-                stepLanes<8> (envelopes, values, idleAfter, numSamples);
-                break;
-            case 9:
-                stepLanes<9> (envelopes, values, idleAfter, numSamples);
-                break;
-            default:
-                stepLanes<kMaxSideBySide> (envelopes, values, idleAfter, numSamples);
-                break;
-        }
+        static constexpr auto kSteppers =
+            steppers (std::make_integer_sequence<int, kMaxSideBySide> {});
+        kSteppers[(size_t) (group - 1)](envelopes, values, idleAfter, numSamples);
 
         envelopes += group;
         values += group;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace fm
 {
@@ -105,6 +107,15 @@ private:
     template <int count>
     static void stepLanes (Adsr* const* envelopes, float* const* values, int* idleAfter,
                            int numSamples) noexcept;
+
+    // stepLanes<1> .. stepLanes<kMaxSideBySide>, by group size less one.
+    using Stepper = void (*) (Adsr* const*, float* const*, int*, int) noexcept;
+    template <int... sizes>
+    static constexpr std::array<Stepper, sizeof...(sizes)>
+    steppers (std::integer_sequence<int, sizes...>) noexcept
+    {
+        return { { &Adsr::stepLanes<sizes + 1>... } };
+    }
 
     float cachedTime = -1.0f; // never a valid clamped time, so the first call computes
     double cachedRate = 0.0;
