@@ -218,7 +218,8 @@ int Adsr::stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept
     const auto group = [&] (auto size)
     {
         constexpr int samples = decltype (size)::value;
-        __m128 from[vectors], smallest[vectors], largest[vectors], beforeLast[vectors];
+        // Zeroed only because GCC cannot see that the first step sets the extremes.
+        __m128 from[vectors], smallest[vectors] {}, largest[vectors] {}, beforeLast[vectors] {};
 
         for (int v = 0; v < vectors; ++v)
             from[v] = l[v];
