@@ -30,25 +30,23 @@ typedef unsigned long long Bits4 __attribute__ ((vector_size (32)));
 
 #include "engine/MathPolynomials.inl"
 
-// Every lane v (a sum with a zero vector would turn -0 into +0).
+// Every lane v.
 inline DoubleV splat (double v) noexcept
 {
-    DoubleV r;
-
-    for (int i = 0; i < kLanes; ++i)
-        r[i] = v;
-
-    return r;
+#if VELMORA_KERNEL_LANES == 8
+    return DoubleV { v, v, v, v, v, v, v, v };
+#else
+    return DoubleV { v, v, v, v };
+#endif
 }
 
 inline FloatV splatf (float v) noexcept
 {
-    FloatV r;
-
-    for (int i = 0; i < kLanes; ++i)
-        r[i] = v;
-
-    return r;
+#if VELMORA_KERNEL_LANES == 8
+    return FloatV { v, v, v, v, v, v, v, v };
+#else
+    return FloatV { v, v, v, v };
+#endif
 }
 
 // mask ? a : b lane by lane, for a mask from a comparison (all ones or all zeros).
