@@ -66,7 +66,7 @@ struct Voice
     bool isActive() const noexcept { return active; }
 
     // renderBlock works through its range in runs of at most this many samples.
-    static constexpr int kChunkSize = 64;
+    static constexpr int kChunkSize = 128;
 
     // renderBlocks takes the voices this many at a time.
     static constexpr int kSideBySide = 4;
