@@ -185,26 +185,23 @@ void SixteenVoicesOneSecond (benchmark::State& state)
     state.counters["core_percent"] = 100.0 * elapsed.count() / (double) state.iterations();
 }
 
-// The same with a given build of the kernels instead of the one chosen at run time.
-template <Rendering rendering>
-void SixteenVoicesBaselineKernels (benchmark::State& state)
+// The same with a given build of the kernels (and of the voice's loops, which follow them)
+// instead of the one chosen at run time.
+const fm::math::Kernels* baselineBuild()
 {
-    const auto& chosen = fm::math::kernels();
-    fm::math::useKernels (fm::math::baselineKernels());
-    SixteenVoicesOneSecond<rendering> (state);
-    fm::math::useKernels (chosen);
+    return &fm::math::baselineKernels();
 }
 
-template <Rendering rendering>
-void SixteenVoicesAvx2Kernels (benchmark::State& state)
+template <Rendering rendering, const fm::math::Kernels* (*build)()>
+void SixteenVoicesWithKernels (benchmark::State& state)
 {
-    const auto* avx2 = fm::math::avx2Kernels();
+    const auto* kernels = build();
 
-    if (avx2 == nullptr)
-        return state.SkipWithError ("no AVX2+FMA on this processor");
+    if (kernels == nullptr)
+        return state.SkipWithError ("this processor cannot run these kernels");
 
     const auto& chosen = fm::math::kernels();
-    fm::math::useKernels (*avx2);
+    fm::math::useKernels (*kernels);
     SixteenVoicesOneSecond<rendering> (state);
     fm::math::useKernels (chosen);
 }
@@ -232,6 +229,11 @@ void waveBenchmark (benchmark::internal::Benchmark* b)
     b->ComputeStatistics ("min", fastest);
 }
 
+void secondBenchmark (benchmark::internal::Benchmark* b)
+{
+    b->Unit (benchmark::kMillisecond)->ComputeStatistics ("min", fastest);
+}
+
 } // namespace
 
 BENCHMARK (Reference)->Apply (waveBenchmark);
@@ -239,25 +241,19 @@ BENCHMARK (Render)->Apply (waveBenchmark);
 BENCHMARK (RenderBlock)->Apply (waveBenchmark);
 BENCHMARK (SixteenVoicesOneSecond<Rendering::sideBySide>)
     ->Name ("SixteenVoicesOneSecond/renderBlocks")
-    ->Unit (benchmark::kMillisecond)
-    ->ComputeStatistics ("min", fastest);
-BENCHMARK (SixteenVoicesAvx2Kernels<Rendering::sideBySide>)
+    ->Apply (secondBenchmark);
+BENCHMARK (SixteenVoicesWithKernels<Rendering::sideBySide, fm::math::avx2Kernels>)
     ->Name ("SixteenVoicesOneSecond/renderBlocks/avx2-kernels")
-    ->Unit (benchmark::kMillisecond)
-    ->ComputeStatistics ("min", fastest);
-BENCHMARK (SixteenVoicesBaselineKernels<Rendering::sideBySide>)
+    ->Apply (secondBenchmark);
+BENCHMARK (SixteenVoicesWithKernels<Rendering::sideBySide, baselineBuild>)
     ->Name ("SixteenVoicesOneSecond/renderBlocks/x86-64-v2-kernels")
-    ->Unit (benchmark::kMillisecond)
-    ->ComputeStatistics ("min", fastest);
+    ->Apply (secondBenchmark);
 BENCHMARK (SixteenVoicesOneSecond<Rendering::oneByOne>)
     ->Name ("SixteenVoicesOneSecond/renderBlock")
-    ->Unit (benchmark::kMillisecond)
-    ->ComputeStatistics ("min", fastest);
-BENCHMARK (SixteenVoicesBaselineKernels<Rendering::oneByOne>)
+    ->Apply (secondBenchmark);
+BENCHMARK (SixteenVoicesWithKernels<Rendering::oneByOne, baselineBuild>)
     ->Name ("SixteenVoicesOneSecond/renderBlock/x86-64-v2-kernels")
-    ->Unit (benchmark::kMillisecond)
-    ->ComputeStatistics ("min", fastest);
+    ->Apply (secondBenchmark);
 BENCHMARK (SixteenVoicesOneSecond<Rendering::reference>)
     ->Name ("SixteenVoicesOneSecond/reference")
-    ->Unit (benchmark::kMillisecond)
-    ->ComputeStatistics ("min", fastest);
+    ->Apply (secondBenchmark);
