@@ -191,7 +191,7 @@ void Voice::renderBlocks (Voice* const* voices, float* const* out, int* produced
                 break;
 
             // Voices of one group start together and run in step until one of them ends, so
-            // their positions agree whenever both are still sounding.
+            // the positions of those still sounding agree.
             const int length = std::min (kChunkSize, numSamples - done[slots[0]]);
             int counts[kSideBySide];
             renderRuns (sounding, targets, counts, n, length);
