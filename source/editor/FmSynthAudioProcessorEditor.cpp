@@ -32,6 +32,16 @@ bool isWindow (const juce::Component* c)
 {
     return dynamic_cast<const juce::DocumentWindow*> (c) != nullptr;
 }
+
+// The window manager's frame around a window on the desktop, or none while it is not known.
+juce::BorderSize<int> frameOf (juce::Component& window)
+{
+    if (auto* peer = window.getPeer())
+        if (const auto size = peer->getFrameSizeIfPresent())
+            return *size;
+
+    return {};
+}
 } // namespace
 
 FmSynthAudioProcessorEditor::FmSynthAudioProcessorEditor (FmSynthAudioProcessor& processor)
@@ -192,12 +202,7 @@ void FmSynthAudioProcessorEditor::keepWindowOnScreen()
     if (top == nullptr || top == this || !top->isOnDesktop())
         return;
 
-    juce::BorderSize<int> frame;
-
-    if (auto* peer = top->getPeer())
-        if (const auto size = peer->getFrameSizeIfPresent())
-            frame = *size;
-
+    const auto frame = frameOf (*top);
     const auto outer = frame.addedTo (top->getScreenBounds());
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (outer);
 
@@ -228,12 +233,7 @@ void FmSynthAudioProcessorEditor::refitToActualDecoration()
     if (!scaleFitted || top == nullptr || top == this || !top->isOnDesktop())
         return;
 
-    juce::BorderSize<int> frame;
-
-    if (auto* peer = top->getPeer())
-        if (const auto size = peer->getFrameSizeIfPresent())
-            frame = *size;
-
+    const auto frame = frameOf (*top);
     const auto outer = frame.addedTo (top->getScreenBounds());
     const auto inner = getScreenBounds();
     const juce::BorderSize<int> decoration (juce::jmax (0, inner.getY() - outer.getY()),

@@ -220,13 +220,7 @@ void PresetBar::rebuildPresetCombo()
             addPresetMenuItem (getPresetItemText (i), i + 1);
     }
 
-    const int current = library.getCurrentPresetIndex();
-    const bool hasCurrent = current >= 0 && current < library.getNumPresets();
-    presetCombo.setSelectedId (hasCurrent ? current + 1 : 0, juce::dontSendNotification);
-
-    updatePresetButtons();
-    updateModifiedIndicator();
-    updateFavoriteButton();
+    refresh();
 }
 
 void PresetBar::loadPreset (int index)

@@ -5,6 +5,8 @@
 #include "engine/FastMath.h"
 #include "engine/MathKernels.h"
 
+#include "KernelBuilds.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,13 +154,6 @@ TEST (FastMath, EdgeValues)
 }
 
 //==============================================================================
-std::vector<const fm::math::Kernels*> availableKernels()
-{
-    const fm::math::Kernels* builds[fm::math::kMaxKernelBuilds];
-    const int count = fm::math::allKernels (builds);
-    return { builds, builds + count };
-}
-
 // Inputs for the lane checks: a sweep with odd spacing plus every awkward value.
 std::vector<float> laneInputs (float from, float to)
 {
@@ -207,7 +202,7 @@ TEST (FastMath, BlockKernelsEqualTheScalarFormsLaneByLane)
           [] (float s) { return fm::math::hyperbolicTangent (2.5f * s); } },
     };
 
-    for (const auto* kernels : availableKernels())
+    for (const auto* kernels : kernelbuilds::available())
     {
         for (const auto& c : cases)
         {

@@ -9,6 +9,7 @@
 
 #include "../fx/FxReference.h"
 #include "../fx/FxTestSignal.h"
+#include "KernelBuilds.h"
 #include "ReferenceVoice.h"
 
 #include <gtest/gtest.h>
@@ -21,23 +22,13 @@ namespace
 
 std::vector<const fm::math::Kernels*> availableKernels()
 {
-    const fm::math::Kernels* builds[fm::math::kMaxKernelBuilds];
-    const int count = fm::math::allKernels (builds);
-
     if (fm::math::avx2Kernels() == nullptr)
         std::printf ("[ NOTE     ] no AVX2+FMA here: only the baseline kernels are checked\n");
     else if (fm::math::avx512Kernels() == nullptr)
         std::printf ("[ NOTE     ] no AVX-512 here: the AVX-512 kernels are not checked\n");
 
-    return { builds, builds + count };
+    return kernelbuilds::available();
 }
-
-// Restores the kernels in use when a test ends.
-struct KernelChoice
-{
-    const fm::math::Kernels& saved = fm::math::kernels();
-    ~KernelChoice() { fm::math::useKernels (saved); }
-};
 
 fm::Voice makeVoice (int wave, int algorithm, int lfoWave)
 {
@@ -71,7 +62,7 @@ fm::Voice makeVoice (int wave, int algorithm, int lfoWave)
 
 TEST (KernelDispatch, EveryBuildRendersTheReferenceVoice)
 {
-    KernelChoice restore;
+    kernelbuilds::Choice restore;
 
     for (const auto* kernels : availableKernels())
     {
@@ -109,7 +100,7 @@ TEST (KernelDispatch, EveryBuildRendersTheReferenceVoice)
 
 TEST (KernelDispatch, EveryBuildRunsTheReferenceEffects)
 {
-    KernelChoice restore;
+    kernelbuilds::Choice restore;
 
     for (const auto* kernels : availableKernels())
     {

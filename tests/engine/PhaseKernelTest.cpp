@@ -6,6 +6,8 @@
 #include "engine/FastMath.h"
 #include "engine/MathKernels.h"
 
+#include "KernelBuilds.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -61,13 +63,6 @@ std::vector<float> plainRows (Lane& lane, int count)
     return rows;
 }
 
-std::vector<const fm::math::Kernels*> availableKernels()
-{
-    const fm::math::Kernels* builds[fm::math::kMaxKernelBuilds];
-    const int count = fm::math::allKernels (builds);
-    return { builds, builds + count };
-}
-
 // Frequencies of every kind: note frequencies, tiny and zero ones, ones just under and over
 // half the rate, above the rate, and the ones no note has (negative, infinite, NaN).
 Lane makeLane (std::mt19937& random, double rate, int kind)
@@ -107,7 +102,7 @@ TEST (PhaseKernel, EqualsThePlainAccumulationInEveryBuild)
 {
     std::mt19937 random (20261219);
 
-    for (const auto* kernels : availableKernels())
+    for (const auto* kernels : kernelbuilds::available())
         for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0, 22050.5, 1.0e6, 8000.0 })
             for (int kind = 0; kind < 6; ++kind)
                 for (const int count : { 64, 37, 3, 1 })

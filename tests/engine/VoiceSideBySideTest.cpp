@@ -6,6 +6,7 @@
 #include "engine/MathKernels.h"
 #include "engine/Voice.h"
 
+#include "KernelBuilds.h"
 #include "ReferenceVoice.h"
 
 #include <gtest/gtest.h>
@@ -51,13 +52,6 @@ fm::Voice makeVoice (int index, std::mt19937& random)
     v.noteOn (36 + 7 * index, 0.5f + 0.05f * (float) index);
     return v;
 }
-
-// Restores the kernels in use when a test ends.
-struct KernelChoice
-{
-    const fm::math::Kernels& saved = fm::math::kernels();
-    ~KernelChoice() { fm::math::useKernels (saved); }
-};
 
 void renderTogetherAndAlone (std::mt19937& random)
 {
@@ -126,14 +120,12 @@ void renderTogetherAndAlone (std::mt19937& random)
 
 TEST (VoiceSideBySide, EachVoiceIsExactlyItsOwnRenderBlock)
 {
-    const KernelChoice restore;
-    const fm::math::Kernels* builds[fm::math::kMaxKernelBuilds];
-    const int count = fm::math::allKernels (builds);
+    const kernelbuilds::Choice restore;
 
-    for (int b = 0; b < count; ++b)
+    for (const auto* build : kernelbuilds::available())
     {
-        SCOPED_TRACE (builds[b]->name);
-        fm::math::useKernels (*builds[b]);
+        SCOPED_TRACE (build->name);
+        fm::math::useKernels (*build);
         std::mt19937 random (7);
         renderTogetherAndAlone (random);
     }
