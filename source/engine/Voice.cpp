@@ -4,7 +4,6 @@
 #include "engine/MathKernels.h"
 
 #include <cstring>
-#include <type_traits>
 
 #if defined(__SSE4_1__)
 #include <smmintrin.h>
@@ -349,7 +348,8 @@ void Voice::stepLfoPhases (Voice* const* voices, Run* runs, int count) noexcept
     };
 
     // The phases are worked on in locals: through the voices they would go to memory and back
-    // on every step. The samples all voices render side by side, then the rest of each.
+    // on every step. Four voices step the samples they share side by side; the rest, and any
+    // other number of voices, one voice at a time.
     double phase[kSideBySide], step[kSideBySide];
     int shared = kChunkSize;
 
@@ -360,39 +360,15 @@ void Voice::stepLfoPhases (Voice* const* voices, Run* runs, int count) noexcept
         shared = std::min (shared, runs[v].count);
     }
 
-    const auto interleaved = [&] (auto voicesHere) noexcept
-    {
-        constexpr int n = decltype (voicesHere)::value;
-
-        for (int i = 0; i < shared; ++i)
-            for (int v = 0; v < n; ++v)
-                runs[v].lfoFraction[i] = stepOne (phase[v], step[v]);
-    };
-
-    switch (count)
-    {
-        case 4:
+    int done = 0;
 #if defined(__SSE4_1__)
-            shared = stepFourLfoPhases (phase, step, runs, shared);
-            break;
-#else
-            interleaved (std::integral_constant<int, 4> {});
-            break;
+    if (count == 4)
+        done = stepFourLfoPhases (phase, step, runs, shared);
 #endif
-        case 3:
-            interleaved (std::integral_constant<int, 3> {});
-            break;
-        case 2:
-            interleaved (std::integral_constant<int, 2> {});
-            break;
-        default:
-            interleaved (std::integral_constant<int, 1> {});
-            break;
-    }
 
     for (int v = 0; v < count; ++v)
     {
-        for (int i = shared; i < runs[v].count; ++i)
+        for (int i = done; i < runs[v].count; ++i)
             runs[v].lfoFraction[i] = stepOne (phase[v], step[v]);
 
         voices[v]->lfoPhase = phase[v];
