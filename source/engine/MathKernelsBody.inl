@@ -30,6 +30,99 @@ typedef unsigned long long Bits4 __attribute__ ((vector_size (32)));
 
 #include "engine/MathPolynomials.inl"
 
+//==============================================================================
+// Helpers of four lanes: one voice's operators in the phase kernel, and the lanes of the
+// baseline and AVX2 builds' other kernels.
+inline Double4 splat4 (double v) noexcept
+{
+    return Double4 { v, v, v, v };
+}
+
+// mask ? a : b lane by lane, for a mask from a comparison (all ones or all zeros).
+inline Double4 select (Int4 mask, Double4 a, Double4 b) noexcept
+{
+#if defined(__AVX__)
+    return (Double4) _mm256_blendv_pd ((__m256d) b, (__m256d) a, (__m256d) mask);
+#else
+    const Bits4 m = (Bits4) mask;
+    return (Double4) (((Bits4) a & m) | ((Bits4) b & ~m));
+#endif
+}
+
+inline Float4 load4 (const float* p) noexcept
+{
+    Float4 v;
+    __builtin_memcpy (&v, p, sizeof v);
+    return v;
+}
+
+// Float to double and back, lane by lane. With AVX, GCC splits __builtin_convertvector between
+// these widths into halves through memory, so there the conversions are spelled with intrinsics.
+inline Double4 widen (Float4 x) noexcept
+{
+#if defined(__AVX__)
+    return (Double4) _mm256_cvtps_pd ((__m128) x);
+#else
+    return __builtin_convertvector(x, Double4);
+#endif
+}
+
+inline Float4 narrow (Double4 v) noexcept
+{
+#if defined(__AVX__)
+    return (Float4) _mm256_cvtpd_ps ((__m256d) v);
+#else
+    return __builtin_convertvector(v, Float4);
+#endif
+}
+
+// True when any lane of a comparison mask is set.
+inline bool anyLane (Int4 mask) noexcept
+{
+#if defined(__AVX__)
+    return _mm256_movemask_pd ((__m256d) mask) != 0;
+#else
+    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+#endif
+}
+
+// floor of every lane.
+inline Double4 floor4 (Double4 v) noexcept
+{
+#if defined(__AVX__)
+    return (Double4) _mm256_floor_pd ((__m256d) v);
+#else
+    __m128d low, high;
+    __builtin_memcpy (&low, &v, sizeof low);
+    __builtin_memcpy (&high, reinterpret_cast<const char*> (&v) + sizeof low, sizeof high);
+    low = _mm_floor_pd (low);
+    high = _mm_floor_pd (high);
+    Double4 r;
+    __builtin_memcpy (&r, &low, sizeof low);
+    __builtin_memcpy (reinterpret_cast<char*> (&r) + sizeof low, &high, sizeof high);
+    return r;
+#endif
+}
+
+#if VELMORA_KERNEL_LANES == 8
+// The eight-lane forms of the helpers above.
+inline DoubleV select (IntV mask, DoubleV a, DoubleV b) noexcept
+{
+    const BitsV m = (BitsV) mask;
+    return (DoubleV) (((BitsV) a & m) | ((BitsV) b & ~m));
+}
+
+inline DoubleV widen (FloatV x) noexcept
+{
+    return (DoubleV) _mm512_cvtps_pd ((__m256) x);
+}
+
+inline FloatV narrow (DoubleV v) noexcept
+{
+    return (FloatV) _mm512_cvtpd_ps ((__m512d) v);
+}
+#endif
+
 // Every lane v.
 inline DoubleV splat (double v) noexcept
 {
@@ -46,17 +139,6 @@ inline FloatV splatf (float v) noexcept
     return FloatV { v, v, v, v, v, v, v, v };
 #else
     return FloatV { v, v, v, v };
-#endif
-}
-
-// mask ? a : b lane by lane, for a mask from a comparison (all ones or all zeros).
-inline DoubleV select (IntV mask, DoubleV a, DoubleV b) noexcept
-{
-#if VELMORA_KERNEL_LANES == 4 && defined(__AVX__)
-    return (DoubleV) _mm256_blendv_pd ((__m256d) b, (__m256d) a, (__m256d) mask);
-#else
-    const BitsV m = (BitsV) mask;
-    return (DoubleV) (((BitsV) a & m) | ((BitsV) b & ~m));
 #endif
 }
 
@@ -96,30 +178,6 @@ inline void store (float* p, FloatV v) noexcept
     __builtin_memcpy (p, &v, sizeof v);
 }
 
-// Float to double and back, lane by lane. With AVX, GCC splits __builtin_convertvector between
-// these widths into halves through memory, so there the conversions are spelled with intrinsics.
-inline DoubleV widen (FloatV x) noexcept
-{
-#if VELMORA_KERNEL_LANES == 8
-    return (DoubleV) _mm512_cvtps_pd ((__m256) x);
-#elif defined(__AVX__)
-    return (DoubleV) _mm256_cvtps_pd ((__m128) x);
-#else
-    return __builtin_convertvector(x, DoubleV);
-#endif
-}
-
-inline FloatV narrow (DoubleV v) noexcept
-{
-#if VELMORA_KERNEL_LANES == 8
-    return (FloatV) _mm512_cvtpd_ps ((__m512d) v);
-#elif defined(__AVX__)
-    return (FloatV) _mm256_cvtpd_ps ((__m256d) v);
-#else
-    return __builtin_convertvector(v, FloatV);
-#endif
-}
-
 // The correctly rounded square root of every lane, as the scalar std::sqrt gives it.
 inline DoubleV sqrtV (DoubleV v) noexcept
 {
@@ -147,72 +205,6 @@ inline FloatV floorF (FloatV v) noexcept
     return (FloatV) _mm256_floor_ps ((__m256) v);
 #else
     return (FloatV) _mm_floor_ps ((__m128) v);
-#endif
-}
-
-//==============================================================================
-// Four-lane helpers of the phase kernel.
-inline Double4 splat4 (double v) noexcept
-{
-    return Double4 { v, v, v, v };
-}
-
-inline Double4 select4 (Int4 mask, Double4 a, Double4 b) noexcept
-{
-    const Bits4 m = (Bits4) mask;
-    return (Double4) (((Bits4) a & m) | ((Bits4) b & ~m));
-}
-
-inline Float4 load4 (const float* p) noexcept
-{
-    Float4 v;
-    __builtin_memcpy (&v, p, sizeof v);
-    return v;
-}
-
-inline Double4 widen4 (Float4 x) noexcept
-{
-#if defined(__AVX__)
-    return (Double4) _mm256_cvtps_pd ((__m128) x);
-#else
-    return __builtin_convertvector(x, Double4);
-#endif
-}
-
-inline Float4 narrow4 (Double4 v) noexcept
-{
-#if defined(__AVX__)
-    return (Float4) _mm256_cvtpd_ps ((__m256d) v);
-#else
-    return __builtin_convertvector(v, Float4);
-#endif
-}
-
-// True when any lane of a comparison mask is set.
-inline bool anyLane (Int4 mask) noexcept
-{
-#if defined(__AVX__)
-    return _mm256_movemask_pd ((__m256d) mask) != 0;
-#else
-    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
-#endif
-}
-
-// floor of every lane.
-inline Double4 floor4 (Double4 v) noexcept
-{
-#if defined(__AVX__)
-    return (Double4) _mm256_floor_pd ((__m256d) v);
-#else
-    __m128d low, high;
-    __builtin_memcpy (&low, &v, sizeof low);
-    __builtin_memcpy (&high, reinterpret_cast<const char*> (&v) + sizeof low, sizeof high);
-    low = _mm_floor_pd (low);
-    high = _mm_floor_pd (high);
-    Double4 r;
-    __builtin_memcpy (&r, &low, sizeof low);
-    __builtin_memcpy (reinterpret_cast<char*> (&r) + sizeof low, &high, sizeof high);
-    return r;
 #endif
 }
 
@@ -457,7 +449,7 @@ inline void accumulatePhases (const PhaseRun* runs, int rowStride, int count) no
     const auto step = [&] (int r, int i) noexcept
     {
         const float base = runs[r].baseFrequency[i];
-        const Double4 frequency = widen4 (Float4 { base, base, base, base } * ratios[r]);
+        const Double4 frequency = widen (Float4 { base, base, base, base } * ratios[r]);
 #if defined(__FMA__)
         if constexpr (ordinary)
             phase[r] = phase[r] + quotient (frequency, rate[r], reciprocal[r]);
@@ -476,7 +468,7 @@ inline void accumulatePhases (const PhaseRun* runs, int rowStride, int count) no
             phase[r] =
                 (Double4) _mm256_blendv_pd ((__m256d) less, (__m256d) phase[r], (__m256d) less);
 #else
-            phase[r] = select4 (phase[r] >= splat4 (1.0), less, phase[r]);
+            phase[r] = select (phase[r] >= splat4 (1.0), less, phase[r]);
 #endif
         }
         else
@@ -484,10 +476,10 @@ inline void accumulatePhases (const PhaseRun* runs, int rowStride, int count) no
             const Int4 wraps = phase[r] >= splat4 (1.0);
 
             if (anyLane (wraps))
-                phase[r] = select4 (wraps, phase[r] - floor4 (phase[r]), phase[r]);
+                phase[r] = select (wraps, phase[r] - floor4 (phase[r]), phase[r]);
         }
 
-        return (__m128) narrow4 (phase[r]);
+        return (__m128) narrow (phase[r]);
     };
 
     int i = 0;
