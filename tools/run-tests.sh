@@ -3,7 +3,7 @@
 # configures and builds the release preset, runs CTest, and fails when any
 # test fails, any output line reports a JUCE assertion, or a C++ file deviates
 # from the repo's .clang-format.
-# Usage: tools/run-tests.sh [preset]   (default: release)
+# Usage: tools/run-tests.sh [preset]   (default: release; VELMORA_JOBS sets the parallelism)
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -11,7 +11,7 @@ preset="${1:-release}"
 
 tools/install-deps.sh
 
-jobs="$(nproc)"
+jobs="${VELMORA_JOBS:-$(nproc)}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 
