@@ -1,7 +1,6 @@
 #include "processor/FmVoice.h"
 
 #include "engine/Macros.h"
-#include "processor/ParameterTable.h"
 #include "processor/VoiceRateGroups.h"
 
 #include <cmath>
@@ -11,6 +10,12 @@ namespace
 std::atomic<float>* rawValue (const ParameterPointers& parameters, const juce::String& id)
 {
     return parameters.get (id.toRawUTF8());
+}
+
+// "op" + (index + 1) + "_" + suffix, e.g. operatorParameterId (0, "wave") == "op1_wave".
+juce::String operatorParameterId (int operatorIndex, const char* suffix)
+{
+    return "op" + juce::String (operatorIndex + 1) + "_" + suffix;
 }
 
 float read (const std::atomic<float>* p)
@@ -31,14 +36,14 @@ FmVoice::FmVoice (const ParameterPointers& parameters, const std::atomic<float>&
     for (int k = 0; k < 4; ++k)
     {
         auto& o = ops[(size_t) k];
-        o.wave = rawValue (parameters, params::opParamId (k, "wave"));
-        o.coarse = rawValue (parameters, params::opParamId (k, "coarse"));
-        o.fine = rawValue (parameters, params::opParamId (k, "fine"));
-        o.level = rawValue (parameters, params::opParamId (k, "level"));
-        o.attack = rawValue (parameters, params::opParamId (k, "attack"));
-        o.decay = rawValue (parameters, params::opParamId (k, "decay"));
-        o.sustain = rawValue (parameters, params::opParamId (k, "sustain"));
-        o.release = rawValue (parameters, params::opParamId (k, "release"));
+        o.wave = rawValue (parameters, operatorParameterId (k, "wave"));
+        o.coarse = rawValue (parameters, operatorParameterId (k, "coarse"));
+        o.fine = rawValue (parameters, operatorParameterId (k, "fine"));
+        o.level = rawValue (parameters, operatorParameterId (k, "level"));
+        o.attack = rawValue (parameters, operatorParameterId (k, "attack"));
+        o.decay = rawValue (parameters, operatorParameterId (k, "decay"));
+        o.sustain = rawValue (parameters, operatorParameterId (k, "sustain"));
+        o.release = rawValue (parameters, operatorParameterId (k, "release"));
     }
 
     pitchAttack = rawValue (parameters, "pitch_attack");
