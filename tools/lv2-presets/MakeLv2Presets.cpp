@@ -8,7 +8,7 @@
 // Usage: velmora-lv2-presets <bundle>.lv2   (rewrites manifest.ttl, writes presets.ttl)
 
 #include "presets/FactoryPresets.h"
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <iostream>
 

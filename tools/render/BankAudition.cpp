@@ -2,7 +2,7 @@
 
 #include "OfflineRender.h"
 #include "presets/FactoryPresets.h"
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <algorithm>
 #include <atomic>

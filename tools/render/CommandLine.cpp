@@ -9,7 +9,7 @@
 #include "PresetSetup.h"
 #include "WavFileOutput.h"
 #include "presets/UserPresetFormat.h"
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <cmath>
 #include <cstdio>
