@@ -1,8 +1,8 @@
 #include "BankAudition.h"
 
 #include "OfflineRender.h"
-#include "presets/FactoryPresets.h"
 #include "plugin/PluginProcessor.h"
+#include "presets/FactoryPresets.h"
 
 #include <algorithm>
 #include <atomic>
