@@ -87,5 +87,8 @@ TEST (TuningTableLifetime, RestoresWithATuningDoNotGrowMemory)
     EXPECT_TRUE (p.getTuning().isActive());
     EXPECT_LE (growth, 1024 * 1024) << "resident memory grew by " << growth << " bytes";
     std::printf ("resident memory growth over 20000 restores: %ld bytes\n", growth);
-    EXPECT_LE (p.getTuning().getNumRetiredTables(), 2);
+    // With the audio stopped, the next replacement frees whatever a block
+    // still held when the last restores ran.
+    p.setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_EQ (p.getTuning().getNumRetiredTables(), 0);
 }
