@@ -73,6 +73,28 @@ double measureDecimationDelay (juce::dsp::Oversampling<float>& d, int factor)
 
     return moment / sum;
 }
+
+// The decimation delays of the groups depend on nothing but the filter design, so they are
+// measured once per process, on decimators of their own: an instance's decimators then size
+// their buffers for the block it is prepared for, never for the measurement's long impulse.
+const std::array<double, VoiceRateGroups::kNumGroups>& decimationDelays()
+{
+    static const auto delays = []
+    {
+        std::array<double, VoiceRateGroups::kNumGroups> measured {};
+
+        for (size_t i = 0; i < measured.size(); ++i)
+        {
+            const int factor = VoiceRateGroups::kFactors[i];
+            const auto decimator = makeDecimator (log2Of (factor));
+            measured[i] = measureDecimationDelay (*decimator, factor);
+        }
+
+        return measured;
+    }();
+
+    return delays;
+}
 } // namespace
 
 int VoiceRateGroups::factorForFrequency (double frequencyHz) noexcept
@@ -101,7 +123,7 @@ VoiceRateGroups::VoiceRateGroups()
         // step of its own rate ahead of time: at the host rate (Standard) one
         // host sample, here 1 / factor of one. Against Standard the group lags
         // by the difference on top of its decimator's delay.
-        delays[i] = measureDecimationDelay (*g.decimator, g.factor) + 1.0 - 1.0 / g.factor;
+        delays[i] = decimationDelays()[i] + 1.0 - 1.0 / g.factor;
         longest = std::max (longest, delays[i]);
     }
 
