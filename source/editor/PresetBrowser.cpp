@@ -113,8 +113,8 @@ void PresetBrowser::setSearchText (const juce::String& text)
 
 void PresetBrowser::refreshList()
 {
-    list.setPresets (PresetFilter::matching (library, categories.getCategory(),
-                                             searchField.getText()));
+    list.setPresets (
+        PresetFilter::matching (library, categories.getCategory(), searchField.getText()));
     const auto n = (int) list.getPresets().size();
     countLabel.setText (juce::String (n) + (n == 1 ? " preset" : " presets"),
                         juce::dontSendNotification);
@@ -178,8 +178,7 @@ bool PresetBrowser::keyPressed (const juce::KeyPress& key, juce::Component*)
     // The search field types everything else itself.
     const bool navigation =
         key.isKeyCode (juce::KeyPress::upKey) || key.isKeyCode (juce::KeyPress::downKey) ||
-        key.isKeyCode (juce::KeyPress::pageUpKey) ||
-        key.isKeyCode (juce::KeyPress::pageDownKey) ||
+        key.isKeyCode (juce::KeyPress::pageUpKey) || key.isKeyCode (juce::KeyPress::pageDownKey) ||
         key.isKeyCode (juce::KeyPress::returnKey) || key.isKeyCode (juce::KeyPress::escapeKey);
     return navigation && handleKey (key);
 }
@@ -261,9 +260,9 @@ void PresetBrowser::updateSimilar()
         if (const auto features = timbreCache.find (users[i].file))
             candidates.push_back ({ presets::kNumFactoryPresets + (int) i, *features });
 
-    const auto found = std::find_if (candidates.begin(), candidates.end(),
-                                     [reference] (const timbre::Candidate& c)
-                                     { return c.index == reference; });
+    const auto found =
+        std::find_if (candidates.begin(), candidates.end(),
+                      [reference] (const timbre::Candidate& c) { return c.index == reference; });
 
     if (found == candidates.end())
     {

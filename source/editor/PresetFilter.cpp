@@ -30,8 +30,9 @@ juce::String PresetFilter::nameOf (const presets::PresetLibrary& library, int in
         return presets::kFactoryPresets[(size_t) index].name;
 
     const auto user = (size_t) (index - presets::kNumFactoryPresets);
-    return index >= 0 && user < library.getUserPresets().size() ? library.getUserPresets()[user].name
-                                                                : juce::String();
+    return index >= 0 && user < library.getUserPresets().size()
+               ? library.getUserPresets()[user].name
+               : juce::String();
 }
 
 juce::String PresetFilter::categoryOf (const presets::PresetLibrary&, int index)
@@ -62,9 +63,9 @@ std::vector<int> PresetFilter::matching (const presets::PresetLibrary& library,
     {
         const auto presetCategory = categoryOf (library, index);
 
-        const bool inCategory = category == kAll || category.isEmpty() ||
-                                (category == kFavourites ? library.isFavorite (index)
-                                                         : category == presetCategory);
+        const bool inCategory =
+            category == kAll || category.isEmpty() ||
+            (category == kFavourites ? library.isFavorite (index) : category == presetCategory);
 
         if (!inCategory)
             continue;

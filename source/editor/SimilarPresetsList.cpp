@@ -16,8 +16,7 @@ SimilarPresetsList::SimilarPresetsList (presets::PresetLibrary& presetLibrary)
     addAndMakeVisible (listBox);
 }
 
-void SimilarPresetsList::setNeighbours (int referenceIndex,
-                                        std::vector<timbre::Neighbour> nearest,
+void SimilarPresetsList::setNeighbours (int referenceIndex, std::vector<timbre::Neighbour> nearest,
                                         const juce::String& why)
 {
     reference = referenceIndex;
@@ -77,7 +76,7 @@ void SimilarPresetsList::paintListBoxItem (int row, juce::Graphics& g, int width
     const int categoryWidth = 60;
     g.setFont (velmoraFont (13.0f));
     g.setColour (n.index == library.getCurrentPresetIndex() ? palette::kAccent
-                                                              : palette::kValueText);
+                                                            : palette::kValueText);
     g.drawText (PresetFilter::nameOf (library, n.index), 8, 0,
                 width - distanceWidth - categoryWidth - 16, height,
                 juce::Justification::centredLeft, true);

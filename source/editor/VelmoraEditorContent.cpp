@@ -93,9 +93,8 @@ void VelmoraEditorContent::createPresetBar()
 void VelmoraEditorContent::createPresetBrowser()
 {
     // Recalls through the bar, so a recall here is the same undoable step as the menu's.
-    presetBrowser = std::make_unique<PresetBrowser> (processorRef.getPresetLibrary(),
-                                                     [this] (int index)
-                                                     { presetBar->loadPreset (index); });
+    presetBrowser = std::make_unique<PresetBrowser> (
+        processorRef.getPresetLibrary(), [this] (int index) { presetBar->loadPreset (index); });
     presetBrowser->onFavoritesChanged = [this] { presetBar->rebuildPresetCombo(); };
     // Keys go back to the panel (undo, the computer keyboard) once it is closed.
     presetBrowser->onClosed = [this] { grabKeyboardFocus(); };

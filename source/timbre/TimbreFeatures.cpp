@@ -89,10 +89,10 @@ void bandLevels (const std::vector<double>& power, int n, Features& out, int fir
     for (int k = 1; k < (int) power.size(); ++k)
     {
         const double hz = binHz (k, n);
-        const int band =
-            hz < kLowestBandTopHz
-                ? 0
-                : std::min (kNumBands - 1, 1 + (int) std::floor (std::log2 (hz / kLowestBandTopHz)));
+        const int band = hz < kLowestBandTopHz
+                             ? 0
+                             : std::min (kNumBands - 1,
+                                         1 + (int) std::floor (std::log2 (hz / kLowestBandTopHz)));
         bands[(size_t) band] += power[(size_t) k];
         total += power[(size_t) k];
     }

@@ -23,16 +23,16 @@ inline constexpr int kNumBands = 7;
 // Positions in Features.
 enum Feature
 {
-    attackBands = 0,                          // kNumBands levels, dB against the attack's total
-    sustainBands = attackBands + kNumBands,   // kNumBands levels, dB against the sustain's total
+    attackBands = 0,                           // kNumBands levels, dB against the attack's total
+    sustainBands = attackBands + kNumBands,    // kNumBands levels, dB against the sustain's total
     attackCentroid = sustainBands + kNumBands, // octaves above 1 Hz
-    sustainCentroid,                          // octaves above 1 Hz
-    centroidMovement,                         // spread of the held note's centroid, octaves
-    attackTime,                               // log10 of the seconds to within 3 dB of the peak
-    holdDecay,                                // dB from the peak to the end of the held time
-    releaseDecay,                             // dB from the note-off level, 0.3 s after it
-    inharmonicity,                            // 0 on the harmonics, up to 0.5 between them
-    loudness,                                 // RMS over the held time, dBFS
+    sustainCentroid,                           // octaves above 1 Hz
+    centroidMovement,                          // spread of the held note's centroid, octaves
+    attackTime,                                // log10 of the seconds to within 3 dB of the peak
+    holdDecay,                                 // dB from the peak to the end of the held time
+    releaseDecay,                              // dB from the note-off level, 0.3 s after it
+    inharmonicity,                             // 0 on the harmonics, up to 0.5 between them
+    loudness,                                  // RMS over the held time, dBFS
     numFeatures
 };
 

@@ -25,15 +25,24 @@ double kindWeight (int feature)
 
     switch (feature)
     {
-        case attackCentroid: return 0.8;
-        case sustainCentroid: return 0.8;
-        case centroidMovement: return 0.25;
-        case attackTime: return 0.7;
-        case holdDecay: return 1.0;
-        case releaseDecay: return 0.7;
-        case inharmonicity: return 0.8;
-        case loudness: return 0.56;
-        default: return 1.0;
+        case attackCentroid:
+            return 0.8;
+        case sustainCentroid:
+            return 0.8;
+        case centroidMovement:
+            return 0.25;
+        case attackTime:
+            return 0.7;
+        case holdDecay:
+            return 1.0;
+        case releaseDecay:
+            return 0.7;
+        case inharmonicity:
+            return 0.8;
+        case loudness:
+            return 0.56;
+        default:
+            return 1.0;
     }
 }
 } // namespace

@@ -28,9 +28,9 @@ TEST (PresetBrowserScreenshot, OpenOverThePanelAtThreeScales)
     browser.setSearchText ("bell");
     ASSERT_TRUE (browser.isVisible());
 
-    for (const auto& [scale, name] : { std::pair { 0.6f, "velmora-browser-0.6" },
-                                       std::pair { 1.0f, "velmora-browser-1.0" },
-                                       std::pair { 1.6f, "velmora-browser-1.6" } })
+    for (const auto& [scale, name] :
+         { std::pair { 0.6f, "velmora-browser-0.6" }, std::pair { 1.0f, "velmora-browser-1.0" },
+           std::pair { 1.6f, "velmora-browser-1.6" } })
     {
         const auto size = FmSynthAudioProcessorEditor::sizeForScale (scale);
         editor->setSize (size.x, size.y);
@@ -53,10 +53,10 @@ TEST (PresetBrowserScreenshot, OpenOverThePanelAtThreeScales)
 
         for (int y = rowArea.getY(); y < rowArea.getBottom(); ++y)
             for (int x = rowArea.getX(); x < rowArea.getRight(); ++x)
-                accent += widgettest::channelDistance (image.getPixelAt (x, y), palette::kAccent) <
-                                  60
-                              ? 1
-                              : 0;
+                accent +=
+                    widgettest::channelDistance (image.getPixelAt (x, y), palette::kAccent) < 60
+                        ? 1
+                        : 0;
 
         EXPECT_GT (accent, 10) << name;
         widgettest::savePng (image, name);

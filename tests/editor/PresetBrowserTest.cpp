@@ -60,8 +60,8 @@ protected:
 
 TEST (PresetFilter, CategoriesAreTheBanksSevenThenUserFavouritesAndAll)
 {
-    const juce::StringArray expected { "Bass",  "Keys", "Pads",       "Leads", "Plucks",
-                                       "Bells", "FX",   "User",       "Favourites", "All" };
+    const juce::StringArray expected { "Bass",  "Keys", "Pads", "Leads",      "Plucks",
+                                       "Bells", "FX",   "User", "Favourites", "All" };
     EXPECT_EQ (PresetFilter::categories(), expected);
 }
 
@@ -159,7 +159,8 @@ TEST_F (PresetBrowserOnPanel, KeysMoveTheCursorRecallCloseAndTypeIntoTheSearch)
     EXPECT_EQ (shown(), (std::vector<int> { 12 })) << "Jazz Organ";
 
     // Keys with Ctrl are the panel's (undo); Escape closes.
-    EXPECT_FALSE (browser().handleKey (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 'z')));
+    EXPECT_FALSE (
+        browser().handleKey (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 'z')));
     EXPECT_TRUE (browser().handleKey (key (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (browser().isVisible());
 }

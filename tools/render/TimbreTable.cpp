@@ -17,8 +17,7 @@ std::vector<timbre::Features> measureFactoryTimbre (int jobs)
     auto work = [&]
     {
         for (int i = next++; i < presets::kNumFactoryPresets; i = next++)
-            bank[(size_t) i] =
-                similarity::measurePreset (similarity::factoryPresetValues (i));
+            bank[(size_t) i] = similarity::measurePreset (similarity::factoryPresetValues (i));
     };
 
     std::vector<std::thread> threads;
