@@ -1,7 +1,7 @@
 #include "similarity/TimbreProbe.h"
 
+#include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
-#include "processor/PluginProcessor.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // each preset file by its content: written once, reused by a later cache,
 // measured again when the preset file or the factory table changes, and a
 // cache file that cannot be read as one is never replaced.
-#include "similarity/TimbreProbe.h"
 #include "similarity/UserTimbreCache.h"
+#include "similarity/TimbreProbe.h"
 #include "support/TempDataFolder.h"
 #include "timbre/FactoryTimbre.h"
 
@@ -14,7 +14,8 @@
 namespace
 {
 const juce::String kPreset = "VelmoraPreset 1\r\nalgorithm=1\r\nop1_level=0.8\r\nop2_level=0.6\r\n";
-const juce::String kChanged = "VelmoraPreset 1\r\nalgorithm=1\r\nop1_level=0.8\r\nop2_level=0.2\r\n";
+const juce::String kChanged =
+    "VelmoraPreset 1\r\nalgorithm=1\r\nop1_level=0.8\r\nop2_level=0.2\r\n";
 
 bool waitUntilIdle (const similarity::UserTimbreCache& cache)
 {
@@ -119,16 +120,16 @@ TEST (UserTimbreCache, MeasuresAgainWhenThePresetOrTheTableChangedAndKeepsForeig
         ASSERT_EQ (measureWithNewCache (file).second, 1) << c.what;
 
         c.change (file, cacheFile);
-        const auto before = cacheFile.isDirectory() ? juce::String ("folder")
-                                                    : cacheFile.loadFileAsString();
+        const auto before =
+            cacheFile.isDirectory() ? juce::String ("folder") : cacheFile.loadFileAsString();
 
         const auto [features, renders] = measureWithNewCache (file);
         EXPECT_EQ (renders, 1) << c.what;
         ASSERT_TRUE (features.has_value()) << c.what;
         EXPECT_EQ (*features, measuredDirectly (*c.measuredText)) << c.what;
 
-        const auto after = cacheFile.isDirectory() ? juce::String ("folder")
-                                                   : cacheFile.loadFileAsString();
+        const auto after =
+            cacheFile.isDirectory() ? juce::String ("folder") : cacheFile.loadFileAsString();
         EXPECT_EQ (after != before, c.rewritten) << c.what;
 
         if (c.rewritten)

@@ -5,9 +5,9 @@
 // be refused or restored quickly and leave a processor whose saved state
 // restores to itself.
 #include "presets/NumberText.h"
-#include "processor/StateBlobText.h"
 #include "reliability/AssertionCatcher.h"
 #include "reliability/InputChecks.h"
+#include "state/StateBlobText.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>

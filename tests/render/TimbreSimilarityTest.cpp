@@ -4,8 +4,8 @@
 // velmora-render --similar prints the ranking.
 #include "RenderTestSupport.h"
 #include "TimbreTable.h"
+#include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
-#include "processor/PluginProcessor.h"
 #include "similarity/TimbreProbe.h"
 #include "similarity/UserTimbreCache.h"
 #include "timbre/FactoryTimbre.h"
@@ -88,10 +88,10 @@ TEST (TimbreRanking, TwoOfTheThreeNearestShareTheCategoryForMostOfTheBank)
         int others = -1;
 
         for (const auto& p : presets::kFactoryPresets)
-            others += juce::String (p.category) ==
-                              presets::kFactoryPresets[(size_t) c.index].category
-                          ? 1
-                          : 0;
+            others +=
+                juce::String (p.category) == presets::kFactoryPresets[(size_t) c.index].category
+                    ? 1
+                    : 0;
 
         const double rest = (double) candidates.size() - 1.0;
         chance += (choose2 (others) * (rest - others) + choose3 (others)) / choose3 (rest);
@@ -137,8 +137,8 @@ TEST (TimbreRanking, AUserPresetSavedAsACopyOfAFactoryPresetFindsItFirst)
     for (size_t i = 0; i < files.size(); ++i)
     {
         const auto& copy = candidates[128 + i];
-        const auto ranking = timbre::factoryTimbreSpace().nearest (copy.features, copy.index,
-                                                                   candidates, 3);
+        const auto ranking =
+            timbre::factoryTimbreSpace().nearest (copy.features, copy.index, candidates, 3);
         ASSERT_FALSE (ranking.empty());
         EXPECT_EQ (ranking.front().index, originals[i]) << files[i].getFileName();
         EXPECT_LT (ranking.front().distance, 1.0e-3) << files[i].getFileName();
@@ -177,11 +177,11 @@ TEST (RenderSimilar, PrintsTheNearestPresetsWithTheirDistances)
         EXPECT_TRUE (lines[0].startsWith (" 1   0.000")) << r.out;
     }
 
-    for (const auto& args : { std::vector<juce::String> { "--similar", "No Such Preset" },
-                              std::vector<juce::String> { "--similar", "FM Bell", "--count", "0" },
-                              std::vector<juce::String> { "--count", "3" },
-                              std::vector<juce::String> { "--similar", "FM Bell", "--phrase",
-                                                          "chord" } })
+    for (const auto& args :
+         { std::vector<juce::String> { "--similar", "No Such Preset" },
+           std::vector<juce::String> { "--similar", "FM Bell", "--count", "0" },
+           std::vector<juce::String> { "--count", "3" },
+           std::vector<juce::String> { "--similar", "FM Bell", "--phrase", "chord" } })
     {
         const auto r = runRender (args, home);
         EXPECT_EQ (r.exitCode, 1) << args[0];

@@ -10,8 +10,8 @@
 #include "SimilarPresets.h"
 #include "TimbreTable.h"
 #include "WavFileOutput.h"
+#include "plugin/PluginProcessor.h"
 #include "presets/UserPresetFormat.h"
-#include "processor/PluginProcessor.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 // velmora-render --similar: the presets nearest to one by measured timbre.
 namespace render
