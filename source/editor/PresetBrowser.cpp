@@ -49,7 +49,7 @@ PresetBrowser::PresetBrowser (presets::PresetLibrary& presetLibrary,
     categories.onCategoryChosen = [this] (const juce::String&)
     {
         refreshList();
-        searchField.grabKeyboardFocus();
+        focusSearchField();
     };
     addAndMakeVisible (categories);
 
@@ -86,7 +86,13 @@ void PresetBrowser::open()
     updateSimilar();
     startTimerHz (kTimerHz);
 
-    if (isShowing())
+    focusSearchField();
+}
+
+void PresetBrowser::focusSearchField()
+{
+    // Only a component on the screen can take the keyboard focus.
+    if (searchField.isShowing())
         searchField.grabKeyboardFocus();
 }
 
@@ -158,7 +164,7 @@ bool PresetBrowser::handleKey (const juce::KeyPress& key)
 
     if (c >= ' ' && !searchField.hasKeyboardFocus (false))
     {
-        searchField.grabKeyboardFocus();
+        focusSearchField();
         searchField.moveCaretToEnd();
         searchField.insertTextAtCaret (juce::String::charToString (c));
         refreshList();

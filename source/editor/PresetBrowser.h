@@ -77,6 +77,7 @@ private:
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     void timerCallback() override;
 
+    void focusSearchField();
     // Measures (or reads the cached features of) every user preset, in the background.
     void requestUserFeatures();
     // "More like this" for the cursor's preset, or the current one.

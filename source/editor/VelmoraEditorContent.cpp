@@ -97,7 +97,11 @@ void VelmoraEditorContent::createPresetBrowser()
         processorRef.getPresetLibrary(), [this] (int index) { presetBar->loadPreset (index); });
     presetBrowser->onFavoritesChanged = [this] { presetBar->rebuildPresetCombo(); };
     // Keys go back to the panel (undo, the computer keyboard) once it is closed.
-    presetBrowser->onClosed = [this] { grabKeyboardFocus(); };
+    presetBrowser->onClosed = [this]
+    {
+        if (isShowing())
+            grabKeyboardFocus();
+    };
     addChildComponent (*presetBrowser);
     presetBar->setBrowseAction ([this] { togglePresetBrowser(); });
 }
