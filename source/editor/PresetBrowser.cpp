@@ -75,6 +75,10 @@ PresetBrowser::~PresetBrowser()
 
 void PresetBrowser::open()
 {
+    // What another instance sharing the data folder saved or starred shows at once.
+    if (library.refreshIfChanged() && onFavoritesChanged)
+        onFavoritesChanged();
+
     setVisible (true);
     toFront (false);
     lastCurrent = library.getCurrentPresetIndex();

@@ -38,7 +38,8 @@ public:
     static constexpr int kHeight = 560;
     static constexpr int kNumSimilar = 8;
 
-    // Runs after a star was toggled here (the preset bar refreshes its menu and star).
+    // Runs after a star was toggled here, or the library read what another
+    // instance changed (the preset bar refreshes its menu and star).
     std::function<void()> onFavoritesChanged;
     // Runs after the browser closed itself (Escape, the close button).
     std::function<void()> onClosed;
