@@ -41,8 +41,8 @@ void BM_RankAmong10000UserPresets (benchmark::State& state)
     }
 
     for (auto _ : state)
-        benchmark::DoNotOptimize (timbre::factoryTimbreSpace().nearest (
-            timbre::kFactoryTimbre[48], 48, candidates, 8));
+        benchmark::DoNotOptimize (
+            timbre::factoryTimbreSpace().nearest (timbre::kFactoryTimbre[48], 48, candidates, 8));
 }
 } // namespace
 
