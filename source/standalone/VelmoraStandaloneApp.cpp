@@ -1,5 +1,7 @@
 #include "standalone/VelmoraStandaloneApp.h"
 
+#include "standalone/QuietJackProbe.h"
+
 VelmoraStandaloneApp::VelmoraStandaloneApp()
 {
     // JUCE's standalone settings file, unchanged: "~/.config/Velmora Synth.settings"
@@ -64,6 +66,8 @@ void VelmoraStandaloneApp::initialise (const juce::String&)
                 app->systemRequestedQuit();
         });
 
+    // Before the window's device manager scans for devices.
+    quietjack::silenceProbeMessages();
     mainWindow.reset (createWindow());
 
 #if JUCE_STANDALONE_FILTER_WINDOW_USE_KIOSK_MODE
