@@ -57,6 +57,7 @@ VelmoraEditorContent::VelmoraEditorContent (FmSynthAudioProcessor& processor)
     createTuningRow();
     createPerformanceStrip();
     createQualityControl();
+    createLimiterControl();
 
     resized();
     startTimer (kTimerPeriodMs);
@@ -446,4 +447,5 @@ void VelmoraEditorContent::timerCallback()
     modWheel.setDisplayValue (processorRef.getModWheelAmount());
 
     updateQualityControl();
+    updateLimiterControl();
 }
