@@ -176,7 +176,8 @@ std::optional<juce::ValueTree> keptState (const juce::XmlElement& xml,
             // do not read back the same, so that each save would differ.
             if (auto* choice =
                     dynamic_cast<const juce::AudioParameterChoice*> (parameters.getParameter (id)))
-                value = (double) choice->convertFrom0to1 (choice->convertTo0to1 ((float) (double) value));
+                value = (double) choice->convertFrom0to1 (
+                    choice->convertTo0to1 ((float) (double) value));
 
             param.setProperty (kValueAttribute, value, nullptr);
         }
