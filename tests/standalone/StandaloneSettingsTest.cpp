@@ -125,7 +125,8 @@ TEST (StandaloneSettings, AStartReadsWhatParsesAndKeepsWhatDoesNot)
             // (replaceWithData would delete the file for no bytes.)
             juce::FileOutputStream out (file);
             ASSERT_TRUE (out.openedOk());
-            out.write (original.getData(), original.getSize());
+            if (original.getSize() > 0)
+                out.write (original.getData(), original.getSize());
         }
 
         const auto backup = file.getSiblingFile (file.getFileName() + ".backup");
