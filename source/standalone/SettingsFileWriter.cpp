@@ -93,7 +93,8 @@ bool SettingsFileWriter::parses (const juce::String& text)
         return false;
 
     const auto end = text.trimEnd();
-    return end.endsWith ("</PROPERTIES>") || (root->getNumChildElements() == 0 && end.endsWith ("/>"));
+    return end.endsWith ("</PROPERTIES>") ||
+           (root->getNumChildElements() == 0 && end.endsWith ("/>"));
 }
 
 SettingsFileWriter::Kind SettingsFileWriter::kindOf (const juce::File& file)
@@ -222,8 +223,8 @@ juce::File SettingsFileWriter::moveAside() const
         if (f.getFileName() == stem)
             highest = juce::jmax (highest, 1);
         else if (f.getFileName().startsWith (stem + "-"))
-            highest = juce::jmax (highest, f.getFileName().fromLastOccurrenceOf ("-", false, false)
-                                               .getIntValue());
+            highest = juce::jmax (
+                highest, f.getFileName().fromLastOccurrenceOf ("-", false, false).getIntValue());
 
     const auto aside = target.getSiblingFile (
         highest == 0 ? stem : stem + "-" + juce::String (highest + 1).paddedLeft ('0', 3));

@@ -1,6 +1,7 @@
 #include "synth/ProcessorTuning.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -106,6 +107,16 @@ juce::String ProcessorTuning::readFile (const juce::File& file, juce::String& te
     // A text that is not UTF-8 is reported, not converted into something else.
     const auto* data = static_cast<const char*> (bytes.getData());
     const int size = (int) bytes.getSize();
+
+    // A NUL byte would end the text there (a string stops at it), and the
+    // file would seem cut short: it is reported where it is.
+    if (const auto* nul = static_cast<const char*> (std::memchr (data, 0, (size_t) size)))
+    {
+        const auto offset = (int) (nul - data);
+        const auto line = 1 + (int) std::count (data, nul, '\n');
+        return name + " has a NUL byte at line " + juce::String (line) + " (byte " +
+               juce::String (offset + 1) + ")";
+    }
     if (!juce::CharPointer_UTF8::isValidString (data, size))
         return name + " is not valid UTF-8 text";
     auto read = juce::String::fromUTF8 (data, size);
