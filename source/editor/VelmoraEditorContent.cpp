@@ -57,6 +57,7 @@ VelmoraEditorContent::VelmoraEditorContent (FmSynthAudioProcessor& processor)
     createTuningRow();
     createPerformanceStrip();
     createQualityControl();
+    createLimiterControl();
     createPresetBrowser();
 
     resized();
@@ -477,4 +478,5 @@ void VelmoraEditorContent::timerCallback()
     modWheel.setDisplayValue (processorRef.getModWheelAmount());
 
     updateQualityControl();
+    updateLimiterControl();
 }

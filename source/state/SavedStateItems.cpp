@@ -17,6 +17,7 @@ const std::vector<KeptAttribute>& keptRootAttributes()
         { "editorScale", ValueKind::number },
         { "presetName", ValueKind::text }, // the current user preset, by name
         { "quality", ValueKind::text },    // "Standard" or "High"
+        { "limiter", ValueKind::text },    // "On" or "Off"
     };
     return items;
 }
