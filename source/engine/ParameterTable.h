@@ -37,6 +37,22 @@ inline constexpr const char* kAlgorithmChoices[] = {
 inline constexpr const char* kWaveChoices[] = { "Sine", "Triangle", "Square", "Saw" };
 inline constexpr const char* kLfoWaveChoices[] = { "Sine", "Triangle" };
 inline constexpr const char* kFilterTypeChoices[] = { "Off", "Lowpass", "Highpass" };
+inline constexpr const char* kVoiceModeChoices[] = { "Poly", "Mono", "Legato" };
+inline constexpr const char* kGlideModeChoices[] = { "Always", "Only legato" };
+
+// The choice indices of "voice_mode" and "glide_mode".
+enum VoiceMode
+{
+    kPoly = 0,
+    kMono = 1,
+    kLegato = 2
+};
+
+enum GlideMode
+{
+    kGlideAlways = 0,
+    kGlideOnlyLegato = 1
+};
 
 constexpr ParameterRow floatRow (const char* id, const char* name, float start, float end,
                                  float interval, float skew, float defaultValue)
@@ -52,7 +68,11 @@ constexpr ParameterRow choiceRow (const char* id, const char* name, const char* 
              1.0f, 1.0f, (float) defaultIndex, choices, (int) N };
 }
 
-inline constexpr int kNumParameters = 60;
+inline constexpr int kNumParameters = 70;
+
+// Hosts restore projects by identifier, so parameters added after the first release are
+// appended after its 60; a state or preset without them plays them at their defaults.
+inline constexpr int kNumFirstReleaseParameters = 60;
 
 inline constexpr std::array<ParameterRow, kNumParameters> kParameterTable { {
     choiceRow ("algorithm", "Algorithm", kAlgorithmChoices, 0),
@@ -115,6 +135,16 @@ inline constexpr std::array<ParameterRow, kNumParameters> kParameterTable { {
     floatRow ("macro_movement", "Movement", 0.0f, 1.0f, 0.01f, 1.0f, 0.5f),
     floatRow ("macro_body", "Body", 0.0f, 1.0f, 0.01f, 1.0f, 0.5f),
     floatRow ("macro_space", "Space", 0.0f, 1.0f, 0.01f, 1.0f, 0.5f),
+    floatRow ("op1_velocity", "Op 1 Velocity", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f),
+    floatRow ("op2_velocity", "Op 2 Velocity", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f),
+    floatRow ("op3_velocity", "Op 3 Velocity", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f),
+    floatRow ("op4_velocity", "Op 4 Velocity", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f),
+    floatRow ("lfo_amount", "LFO Amount", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f),
+    floatRow ("pressure_vibrato", "Pressure Vibrato", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f),
+    floatRow ("pressure_brightness", "Pressure Brightness", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f),
+    choiceRow ("voice_mode", "Voice Mode", kVoiceModeChoices, kPoly),
+    floatRow ("glide_time", "Glide Time", 0.0f, 2.0f, 0.001f, 0.5f, 0.0f),
+    choiceRow ("glide_mode", "Glide Mode", kGlideModeChoices, kGlideOnlyLegato),
 } };
 
 // The row of the parameter id, or nullptr. A compile-time lookup when id is a literal.

@@ -41,6 +41,30 @@ void glide (float& value, float target, float coeff, float* out, int numSamples)
     }
 }
 
+// log2 of a positive finite ratio in plain IEEE double arithmetic (no library call), so a glide
+// starts from the same offset on every machine: the exponent plus 2·atanh((m-1)/(m+1)) / ln 2
+// for the mantissa m in [1, 2), whose series converges to double precision well within 20
+// terms (|z| <= 1/3).
+float semitonesBetween (float fromFrequency, float toFrequency) noexcept
+{
+    int exponent = 0;
+    const double mantissa = 2.0 * std::frexp ((double) fromFrequency / (double) toFrequency,
+                                              &exponent); // [1, 2)
+    const double z = (mantissa - 1.0) / (mantissa + 1.0);
+    const double z2 = z * z;
+    double term = z;
+    double sum = 0.0;
+
+    for (int k = 1; k < 40; k += 2)
+    {
+        sum += term / (double) k;
+        term *= z2;
+    }
+
+    constexpr double kLog2E = 1.4426950408889634;
+    return (float) (12.0 * ((double) (exponent - 1) + 2.0 * sum * kLog2E));
+}
+
 bool allFinite (const float* values, int numSamples) noexcept
 {
     bool finite = true;
@@ -81,7 +105,48 @@ void Voice::noteOn (int midiNote, float newVelocity) noexcept
 
     bendSemis = bendTargetSemis;
     modDepth = modDepthTarget;
+    pressureDepth = pressureDepthTarget;
+    glideSemis = 0.0f;
+    glideStep = 0.0f;
+    glideRemaining = 0;
     active = true;
+}
+
+void Voice::glideFrom (float fromFrequency, float seconds) noexcept
+{
+    glideSemis = 0.0f;
+    glideStep = 0.0f;
+    glideRemaining = 0;
+
+    const int samples = (int) std::lround ((double) std::max (seconds, 0.0f) * sampleRate);
+
+    if (!(fromFrequency > 0.0f) || !(noteFrequency > 0.0f) || !std::isfinite (fromFrequency) ||
+        !std::isfinite (noteFrequency) || samples <= 0)
+        return;
+
+    const float semis = semitonesBetween (fromFrequency, noteFrequency);
+
+    if (semis == 0.0f || !std::isfinite (semis))
+        return;
+
+    glideSemis = semis;
+    glideStep = semis / (float) samples;
+    glideRemaining = samples;
+}
+
+void Voice::changeNote (float newFrequency, float seconds) noexcept
+{
+    const float from = currentFrequency();
+    noteFrequency = newFrequency;
+    glideFrom (from, seconds);
+}
+
+float Voice::currentFrequency() const noexcept
+{
+    if (glideRemaining <= 0)
+        return noteFrequency;
+
+    return noteFrequency * math::exp2 (glideSemis / 12.0f);
 }
 
 void Voice::noteOff() noexcept
@@ -388,6 +453,27 @@ template <int isa>
     glide (bendSemis, bendTargetSemis, bendCoeff, bend, count);
     glide (modDepth, modDepthTarget, modCoeff, depth, count);
 
+    // Pressure deepens the vibrato only (not the tremolo), up to the wheel's full depth. While
+    // it is and stays 0 the vibrato is exactly the wheel's.
+    float pressure[kChunkSize];
+    glide (pressureDepth, pressureDepthTarget, modCoeff, pressure, count);
+    const bool pressed = !allZero (pressure, count);
+
+    // A glide between notes: a pitch offset that moves by glideStep per sample and ends
+    // exactly at 0, added to the pitch in semitones.
+    float glideOffset[kChunkSize];
+    const bool gliding = glideRemaining > 0;
+
+    for (int i = 0; i < count && gliding; ++i)
+    {
+        if (glideRemaining > 0 && --glideRemaining > 0)
+            glideSemis -= glideStep;
+        else
+            glideSemis = 0.0f;
+
+        glideOffset[i] = glideSemis;
+    }
+
     // Each sample independent of the others. With the wheel at exactly 0 the LFO value only
     // meets products that hold the factor modDepth: vibrato = (depth × 0) × lfo and gain =
     // 1 - ((0.5 × lfo) × lfoLevel) × 0. For any finite lfo they come out as the same value as
@@ -396,7 +482,7 @@ template <int isa>
     const float vibratoDepth = std::max (p.lfoPitch, 0.5f);
     float lfo[kChunkSize];
 
-    if (allZero (depth, count) && allFinite (run.lfoFraction, count))
+    if (allZero (depth, count) && !pressed && allFinite (run.lfoFraction, count))
         std::fill (lfo, lfo + count, 0.0f);
     else
         shapeWaveBlock (p.lfoWave, run.lfoFraction, lfo, count);
@@ -405,8 +491,10 @@ template <int isa>
 
     for (int i = 0; i < count; ++i)
     {
-        const float vibrato = vibratoDepth * depth[i] * lfo[i];
-        exponent[i] = (run.pitchEnv[i] * p.pitchDepth + bend[i] + vibrato) / 12.0f;
+        const float pitchDepth = pressed ? std::min (depth[i] + pressure[i], 1.0f) : depth[i];
+        const float vibrato = vibratoDepth * pitchDepth * lfo[i];
+        const float semis = run.pitchEnv[i] * p.pitchDepth + bend[i] + vibrato;
+        exponent[i] = (gliding ? semis + glideOffset[i] : semis) / 12.0f;
         run.gain[i] = 1.0f - 0.5f * lfo[i] * p.lfoLevel * depth[i];
     }
 

@@ -30,7 +30,7 @@ struct ParameterSpec
     juce::StringArray choices;
 };
 
-// The 60 parameters in the order the host sees them.
+// Every parameter in the order the host sees them.
 const std::vector<ParameterSpec>& getParameterSpecs();
 
 // "op" + (index + 1) + "_" + suffix, e.g. opParamId (0, "wave") == "op1_wave".
