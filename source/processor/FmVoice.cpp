@@ -175,7 +175,7 @@ void FmVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSo
         return;
     }
 
-    const float glideFrom = start.glideFromCurrent   ? voice.currentFrequency()
+    const float glideFrom = start.glideFromCurrent     ? voice.currentFrequency()
                             : start.glideFromNote >= 0 ? frequencyOfNote (start.glideFromNote)
                                                        : 0.0f;
     noteVelocity = juce::jlimit (0.0f, 1.0f, velocity);

@@ -98,10 +98,10 @@ void VelmoraSynthesiser::allNotesOff (int midiChannel, bool allowTailOff)
     if (midiChannel <= 0)
         numHeld = 0;
     else
-        numHeld = (int) (std::remove_if (held.begin(), held.begin() + numHeld,
-                                         [&] (const HeldKey& k)
-                                         { return k.channel == midiChannel; }) -
-                         held.begin());
+        numHeld =
+            (int) (std::remove_if (held.begin(), held.begin() + numHeld,
+                                   [&] (const HeldKey& k) { return k.channel == midiChannel; }) -
+                   held.begin());
 }
 
 void VelmoraSynthesiser::setParameters (const ParameterPointers* parameters)
@@ -155,15 +155,14 @@ void VelmoraSynthesiser::pressKey (int midiChannel, int midiNoteNumber, float ve
 void VelmoraSynthesiser::releaseKey (int midiChannel, int midiNoteNumber)
 {
     const auto last = held.begin() + numHeld;
-    const auto kept = std::remove_if (held.begin(), last,
-                                      [&] (const HeldKey& k)
-                                      { return k.channel == midiChannel && k.note == midiNoteNumber; });
+    const auto kept = std::remove_if (
+        held.begin(), last,
+        [&] (const HeldKey& k) { return k.channel == midiChannel && k.note == midiNoteNumber; });
     numHeld = (int) (kept - held.begin());
 }
 
-juce::SynthesiserVoice* VelmoraSynthesiser::startOn (juce::SynthesiserVoice* voice,
-                                                     int midiChannel, int midiNoteNumber,
-                                                     float velocity,
+juce::SynthesiserVoice* VelmoraSynthesiser::startOn (juce::SynthesiserVoice* voice, int midiChannel,
+                                                     int midiNoteNumber, float velocity,
                                                      const FmVoice::NoteStart& start)
 {
     for (auto* sound : sounds)
