@@ -4,7 +4,7 @@
 // the processor.
 #include "FuzzTargets.h"
 
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,7 +3,7 @@
 // the size limit. Every operation must stay well below a frame of the
 // editor (the favourites and preset operations under 50 ms, restoring and
 // saving a state under 100 ms).
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 

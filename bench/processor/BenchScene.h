@@ -3,7 +3,7 @@
 // What the whole-block benchmarks share: a private data folder, setting plain
 // parameter values, the busy scene (every operator held, the LFO on the wheel,
 // the filter and all three effects) and the per-run figures.
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 

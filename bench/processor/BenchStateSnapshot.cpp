@@ -1,7 +1,7 @@
 // The standalone's settings autosave takes the plug-in state four times a
 // second on the message thread to see whether anything changed; this is what
 // one such look costs (the state of a user preset with every parameter set).
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 
 #include "editor/VelmoraEditorContent.h"
 
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <tuple>
 

@@ -1,6 +1,6 @@
 #include "editor/FmSynthAudioProcessorEditor.h"
 
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "style/Palette.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "editor/VelmoraEditorContent.h"
 
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "style/Fonts.h"
 #include "style/Palette.h"
 

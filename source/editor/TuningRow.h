@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ProcessorTuning.h"
+#include "synth/ProcessorTuning.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,7 +2,7 @@
 
 #include "BinaryData.h"
 #include "editor/ControlTable.h"
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "style/Fonts.h"
 #include "style/LabelStyles.h"
 #include "style/Palette.h"

@@ -618,8 +618,10 @@ template <int isa>
 // operations) compiled once more for AVX2 and for AVX-512, and chosen with the kernels: every
 // build does the same IEEE operations, so the choice changes no sample.
 #if defined(__x86_64__) && defined(__GNUC__)
-#define VELMORA_FOR_AVX2 __attribute__ ((target ("arch=x86-64-v3")))
-#define VELMORA_FOR_AVX512 __attribute__ ((target ("arch=x86-64-v4")))
+// The attributes add instruction sets to those of the build rather than name a whole
+// architecture, so a build whose own flags go further (-march=native) keeps them all here too.
+#define VELMORA_FOR_AVX2 __attribute__ ((target ("avx2,fma")))
+#define VELMORA_FOR_AVX512 __attribute__ ((target ("avx2,fma,avx512f,avx512dq,avx512vl")))
 #else
 #define VELMORA_FOR_AVX2
 #define VELMORA_FOR_AVX512

@@ -5,7 +5,7 @@
 #include "editor/FmSynthAudioProcessorEditor.h"
 
 #include "EditorTestSupport.h"
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "style/Palette.h"
 #include "support/TempDataFolder.h"
 #include "widgets/VelmoraKeyboard.h"

@@ -4,7 +4,7 @@
 // children by component ID, setting and reading parameters, and the preset menu's
 // items as a list.
 
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

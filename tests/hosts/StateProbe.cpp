@@ -13,7 +13,7 @@
 // Exit:    0 on success, 1 when the file holds no state the processor accepts,
 //          2 on bad usage.
 
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <cstdio>
 

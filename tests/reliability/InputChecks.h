@@ -1,11 +1,11 @@
 #pragma once
 
+#include "plugin/PluginProcessor.h"
 #include "presets/TextFiles.h"
 #include "presets/UserPresetFormat.h"
-#include "processor/PluginProcessor.h"
-#include "processor/StateBlobText.h"
 #include "reliability/ProcessorChecks.h"
 #include "reliability/ReusedProcessor.h"
+#include "state/StateBlobText.h"
 
 #include <algorithm>
 #include <climits>

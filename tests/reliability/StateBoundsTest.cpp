@@ -6,9 +6,9 @@
 // restores to itself.
 #include "engine/ParameterTable.h"
 #include "presets/NumberText.h"
-#include "processor/StateBlobText.h"
 #include "reliability/AssertionCatcher.h"
 #include "reliability/InputChecks.h"
+#include "state/StateBlobText.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>

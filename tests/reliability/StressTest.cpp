@@ -9,9 +9,9 @@
 // The normal test run plays half a minute of audio; tools/run-stress.sh plays
 // ten (VELMORA_STRESS_SECONDS=600). Scenes shorten with the run, so a short run
 // still holds every scene at every sample rate.
-#include "processor/FmVoice.h"
 #include "reliability/ProcessorChecks.h"
 #include "support/TempDataFolder.h"
+#include "synth/FmVoice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 // Alias energy of one held note: its spectrum at 48 kHz against the spectrum of
 // the same note rendered at 16 times the rate (768 kHz, Standard quality), over

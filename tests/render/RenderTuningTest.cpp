@@ -3,7 +3,7 @@
 // and the options' errors.
 #include "RenderTestSupport.h"
 
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 

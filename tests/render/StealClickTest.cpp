@@ -4,9 +4,9 @@
 // that nothing is stolen. A stolen note cut within one sample measures +7 to
 // +55 dB here; the fade keeps the steal as smooth as an ordinary note start.
 #include "Fft.h"
+#include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
-#include "processor/FmVoice.h"
-#include "processor/PluginProcessor.h"
+#include "synth/FmVoice.h"
 
 #include <cmath>
 #include <complex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "support/TempDataFolder.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 // Points the processor's data folder at a fresh temporary folder for the
 // lifetime of the object, so tests never touch the user's own presets.

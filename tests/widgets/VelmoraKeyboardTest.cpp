@@ -1,7 +1,7 @@
 #include "widgets/VelmoraKeyboard.h"
 
 #include "WidgetTestSupport.h"
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "style/Palette.h"
 #include "support/TempDataFolder.h"
 

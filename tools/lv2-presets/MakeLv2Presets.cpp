@@ -7,8 +7,8 @@
 // generator writes recalls nothing and is removed.
 // Usage: velmora-lv2-presets <bundle>.lv2   (rewrites manifest.ttl, writes presets.ttl)
 
+#include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
-#include "processor/PluginProcessor.h"
 
 #include <iostream>
 

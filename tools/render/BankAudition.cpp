@@ -1,8 +1,8 @@
 #include "BankAudition.h"
 
 #include "OfflineRender.h"
+#include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
-#include "processor/PluginProcessor.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,7 +4,7 @@
 #include "Measurements.h"
 #include "OfflineRender.h"
 #include "Phrases.h"
-#include "processor/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <algorithm>
 #include <cmath>

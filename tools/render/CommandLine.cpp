@@ -8,8 +8,8 @@
 #include "PresetFileInput.h"
 #include "PresetSetup.h"
 #include "WavFileOutput.h"
+#include "plugin/PluginProcessor.h"
 #include "presets/UserPresetFormat.h"
-#include "processor/PluginProcessor.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,0 +1,329 @@
+#include "plugin/PluginProcessor.h"
+
+#include "engine/ParameterTable.h"
+#include "macros/Macros.h"
+
+#include "plugin/ParameterTable.h"
+#include "synth/AllNotesSound.h"
+#include "synth/FmVoice.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+// The output filter's settings stay within their parameters' ranges.
+constexpr const auto& kCutoffRow = params::parameterRow ("filter_cutoff");
+constexpr const auto& kResonanceRow = params::parameterRow ("filter_reso");
+} // namespace
+
+FmSynthAudioProcessor::FmSynthAudioProcessor()
+    : juce::AudioProcessor (
+          BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , apvts (*this, nullptr, "FmSynth", createParameterLayout())
+{
+    auto raw = [this] (const char* id) { return parameterPointers.get (id); };
+
+    blockParams.brightness = raw ("macro_brightness");
+    blockParams.movement = raw ("macro_movement");
+    blockParams.body = raw ("macro_body");
+    blockParams.space = raw ("macro_space");
+    blockParams.filterType = raw ("filter_type");
+    blockParams.filterCutoff = raw ("filter_cutoff");
+    blockParams.filterReso = raw ("filter_reso");
+    blockParams.revMix = raw ("rev_mix");
+    blockParams.revSize = raw ("rev_size");
+    blockParams.revDamp = raw ("rev_damp");
+    blockParams.dlyTime = raw ("dly_time");
+    blockParams.dlyFeedback = raw ("dly_fdbk");
+    blockParams.dlyMix = raw ("dly_mix");
+    blockParams.choRate = raw ("cho_rate");
+    blockParams.choDepth = raw ("cho_depth");
+    blockParams.choMix = raw ("cho_mix");
+    blockParams.master = raw ("master");
+
+    synth.clearVoices();
+    synth.setTuningTable (&tuning.getTable());
+    synth.setParameters (&parameterPointers);
+
+    for (int i = 0; i < kNumVoices; ++i)
+        synth.addVoice (createVoice());
+
+    synth.clearSounds();
+    synth.addSound (new AllNotesSound());
+
+    rateGroups = std::make_unique<VoiceRateGroups>();
+
+    loadUserPresets();
+    loadFavorites();
+    connectEditHistory();
+}
+
+FmSynthAudioProcessor::~FmSynthAudioProcessor() = default;
+
+FmVoice* FmSynthAudioProcessor::createVoice()
+{
+    return new FmVoice (parameterPointers, pitchBendAmount, modWheelAmount, tuning.getTable());
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout FmSynthAudioProcessor::createParameterLayout()
+{
+    std::vector<std::unique_ptr<juce::RangedAudioParameter>> parameters;
+
+    for (const auto& spec : params::getParameterSpecs())
+    {
+        const juce::ParameterID id { spec.id, 0 };
+
+        if (spec.kind == params::ParameterSpec::Kind::choice)
+        {
+            parameters.push_back (std::make_unique<juce::AudioParameterChoice> (
+                id, spec.name, spec.choices, (int) spec.defaultValue));
+        }
+        else
+        {
+            parameters.push_back (std::make_unique<juce::AudioParameterFloat> (
+                id, spec.name,
+                juce::NormalisableRange<float> (spec.start, spec.end, spec.interval, spec.skew),
+                spec.defaultValue));
+        }
+    }
+
+    return { parameters.begin(), parameters.end() };
+}
+
+//==============================================================================
+const juce::String FmSynthAudioProcessor::getName() const
+{
+    return "Velmora Synth";
+}
+
+bool FmSynthAudioProcessor::acceptsMidi() const
+{
+    return true;
+}
+
+bool FmSynthAudioProcessor::producesMidi() const
+{
+    return false;
+}
+
+bool FmSynthAudioProcessor::isMidiEffect() const
+{
+    return false;
+}
+
+double FmSynthAudioProcessor::getTailLengthSeconds() const
+{
+    return 3.0;
+}
+
+int FmSynthAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+
+int FmSynthAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
+
+void FmSynthAudioProcessor::setCurrentProgram (int) {}
+
+const juce::String FmSynthAudioProcessor::getProgramName (int)
+{
+    return "Default";
+}
+
+void FmSynthAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool FmSynthAudioProcessor::hasEditor() const
+{
+    return true;
+}
+
+//==============================================================================
+void FmSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    currentSampleRate = sampleRate;
+    prepareQuality (sampleRate, samplesPerBlock);
+
+    for (auto& f : outputFilters)
+    {
+        f.sampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+
+        if (f.type != Biquad::off)
+            f.updateCoefficients();
+
+        f.resetState();
+    }
+
+    fxBus.prepare (sampleRate);
+
+    // The LV2 client prepares the processor once, right after instantiating it.
+    announceParametersToHost();
+    keyboardBridge.prepare();
+}
+
+void FmSynthAudioProcessor::releaseResources() {}
+
+bool FmSynthAudioProcessor::isSilentBlock (const juce::AudioBuffer<float>& buffer) const
+{
+    for (const auto& f : outputFilters)
+        if (!f.passesSilenceUnchanged())
+            return false;
+
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        const float* data = buffer.getReadPointer (ch);
+        std::uint32_t any = 0;
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, data + i, sizeof bits);
+            any |= bits;
+        }
+
+        if (any != 0)
+            return false;
+    }
+
+    return true;
+}
+
+void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int n = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+
+    buffer.clear();
+
+    // The keyboard state is never touched here (it takes a lock): on-screen notes
+    // arrive through the bridge, and the host's notes go back to it for the lights.
+    keyboardBridge.publishHostNotes (midi);
+    const juce::MidiBuffer& events = keyboardBridge.mergeOnScreenNotes (midi);
+    midiLearn.scan (midi);
+
+    for (const auto metadata : events)
+    {
+        const auto message = metadata.getMessage();
+
+        if (message.isPitchWheel())
+        {
+            const float bend = (float) (message.getPitchWheelValue() - 8192) * (1.0f / 8192.0f);
+            pitchBendAmount.store (juce::jlimit (-1.0f, 1.0f, bend));
+        }
+        else if (message.isController())
+        {
+            if (message.getControllerNumber() == 1)
+            {
+                const float wheel = (float) message.getControllerValue() / 127.0f;
+                modWheelAmount.store (juce::jlimit (0.0f, 1.0f, wheel));
+            }
+            else if (message.getControllerNumber() == 121)
+            {
+                pitchBendAmount.store (0.0f);
+                modWheelAmount.store (0.0f);
+            }
+        }
+    }
+
+    // A host may run blocks before prepareToPlay; nothing has a sample rate yet, so the
+    // (cleared) block stays silent until the processor is prepared.
+    if (!fxBus.isPrepared())
+        return;
+
+    renderVoices (buffer, events);
+
+    const macros::MacroValues macroValues { blockParams.brightness->load(),
+                                            blockParams.movement->load(), blockParams.body->load(),
+                                            blockParams.space->load() };
+    const int filterType = (int) blockParams.filterType->load();
+    const float filterReso = blockParams.filterReso->load();
+
+    float cutoff = macros::applyFilterMacros (blockParams.filterCutoff->load(), macroValues);
+
+    // A 10 ms one-pole advanced once per block; without a usable sample rate
+    // the wheel value is taken at once.
+    const float smoothing = currentSampleRate > 0.0
+                                ? 1.0f - std::exp (-(float) n / (0.01f * (float) currentSampleRate))
+                                : 1.0f;
+    modWheelSmoothed += (modWheelAmount.load() - modWheelSmoothed) * smoothing;
+    cutoff *= std::exp2 (modWheelSmoothed);
+
+    for (auto& f : outputFilters)
+    {
+        f.type = filterType;
+        f.cutoff = juce::jlimit (kCutoffRow.start, kCutoffRow.end, cutoff);
+        f.resonance = juce::jlimit (kResonanceRow.start, kResonanceRow.end, filterReso);
+
+        if (f.type != Biquad::off)
+            f.updateCoefficients();
+    }
+
+    // Silence skip: with the voices' output and the filters' state exactly +0, running the
+    // filters would leave the buffer and their state as they are, and so would the effects
+    // with their lines at +0 (only their glides and positions move): neither is run.
+    const bool silent = skipSilentBlocks && isSilentBlock (buffer);
+
+    for (int ch = 0; ch < numChannels && !silent; ++ch)
+        outputFilters[ch == 0 ? 0 : 1].process (buffer.getWritePointer (ch), n);
+
+    fx::FxParams plainFx;
+    plainFx.revMix = blockParams.revMix->load();
+    plainFx.revSize = blockParams.revSize->load();
+    plainFx.revDamp = blockParams.revDamp->load();
+    plainFx.dlyTimeMs = blockParams.dlyTime->load();
+    plainFx.dlyFeedback = blockParams.dlyFeedback->load();
+    plainFx.dlyMix = blockParams.dlyMix->load();
+    plainFx.choRateHz = blockParams.choRate->load();
+    plainFx.choDepth = blockParams.choDepth->load();
+    plainFx.choMix = blockParams.choMix->load();
+    const fx::FxParams fxParams = macros::applyEffectMacros (plainFx, macroValues);
+    fxBus.setParams (fxParams);
+
+    // Channel 1 takes the right output; a mono buffer feeds its left samples to
+    // both inputs and keeps the left result. Further channels bypass the effects.
+    const bool skipEffects = silent && fxBus.isSilent();
+
+    if (n > 0 && numChannels > 0 && skipEffects)
+    {
+        fxBus.skipSilence (n);
+        ++silentBlocksSkipped;
+    }
+    else if (n > 0 && numChannels > 0)
+        fxBus.process (buffer.getWritePointer (0),
+                       numChannels > 1 ? buffer.getWritePointer (1) : nullptr, n);
+
+    const float master = blockParams.master->load();
+
+    // A skipped block is still all +0, and +0 × a finite, non-negative gain stays +0 (and
+    // finite): neither the gain nor the guard below has anything to do.
+    const bool stillSilent = skipEffects && master >= 0.0f && std::isfinite (master);
+
+    for (int ch = 0; ch < numChannels && !stillSilent; ++ch)
+        juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch), master, n);
+
+    for (int ch = 0; ch < numChannels && !stillSilent; ++ch)
+    {
+        const float* data = buffer.getReadPointer (ch);
+
+        for (int i = 0; i < n; ++i)
+        {
+            if (!std::isfinite (data[i]))
+            {
+                buffer.clear();
+
+                for (auto& f : outputFilters)
+                    f.resetState();
+
+                fxBus.reset();
+                ++nonFiniteBlocks;
+                return;
+            }
+        }
+    }
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/Voice.h"
+#include "fx/Delay.h"
+
+#include <vector>

@@ -1,0 +1,4 @@
+#pragma once
+
+#include <cmath>
+#include <juce_core/juce_core.h>

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "engine/Voice.h"
+#include "plugin/PluginProcessor.h"
