@@ -453,24 +453,20 @@ template <int isa>
     glide (bendSemis, bendTargetSemis, bendCoeff, bend, count);
     glide (modDepth, modDepthTarget, modCoeff, depth, count);
 
-    // Pressure deepens the vibrato only (not the tremolo), up to the wheel's full depth. While
-    // it is and stays 0 the vibrato is exactly the wheel's.
+    // Pressure deepens the vibrato only (not the tremolo), up to the wheel's full depth; where
+    // it is 0 the vibrato is exactly the wheel's.
     float pressure[kChunkSize];
     glide (pressureDepth, pressureDepthTarget, modCoeff, pressure, count);
     const bool pressed = !allZero (pressure, count);
 
-    // A glide between notes: a pitch offset that moves by glideStep per sample and ends
-    // exactly at 0, added to the pitch in semitones.
+    // A glide between notes: a pitch offset in semitones that moves by glideStep per sample
+    // and ends exactly at 0, added to the pitch of the samples it covers.
     float glideOffset[kChunkSize];
-    const bool gliding = glideRemaining > 0;
+    const int glideSamples = std::min (count, glideRemaining);
 
-    for (int i = 0; i < count && gliding; ++i)
+    for (int i = 0; i < glideSamples; ++i)
     {
-        if (glideRemaining > 0 && --glideRemaining > 0)
-            glideSemis -= glideStep;
-        else
-            glideSemis = 0.0f;
-
+        glideSemis = --glideRemaining > 0 ? glideSemis - glideStep : 0.0f;
         glideOffset[i] = glideSemis;
     }
 
@@ -491,10 +487,11 @@ template <int isa>
 
     for (int i = 0; i < count; ++i)
     {
-        const float pitchDepth = pressed ? std::min (depth[i] + pressure[i], 1.0f) : depth[i];
+        const float pitchDepth =
+            pressure[i] != 0.0f ? std::min (depth[i] + pressure[i], 1.0f) : depth[i];
         const float vibrato = vibratoDepth * pitchDepth * lfo[i];
         const float semis = run.pitchEnv[i] * p.pitchDepth + bend[i] + vibrato;
-        exponent[i] = (gliding ? semis + glideOffset[i] : semis) / 12.0f;
+        exponent[i] = (i < glideSamples ? semis + glideOffset[i] : semis) / 12.0f;
         run.gain[i] = 1.0f - 0.5f * lfo[i] * p.lfoLevel * depth[i];
     }
 
