@@ -71,15 +71,15 @@ TEST (VoiceGlide, TakesItsTimeWhateverTheIntervalOnAStraightLineInSemitones)
     };
 
     const Case cases[] = {
-        { 48000.0, 45, 57, 0.1f },  { 48000.0, 57, 45, 0.1f },  { 44100.0, 60, 62, 0.1f },
-        { 44100.0, 36, 84, 0.1f },  { 96000.0, 69, 70, 0.5f },  { 22050.0, 72, 48, 1.5f },
+        { 48000.0, 45, 57, 0.1f },   { 48000.0, 57, 45, 0.1f }, { 44100.0, 60, 62, 0.1f },
+        { 44100.0, 36, 84, 0.1f },   { 96000.0, 69, 70, 0.5f }, { 22050.0, 72, 48, 1.5f },
         { 192000.0, 50, 53, 0.02f }, { 48000.0, 40, 64, 2.0f },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << c.from << " -> " << c.to << " in " << c.seconds
-                                         << " s at " << c.rate);
+        SCOPED_TRACE (testing::Message()
+                      << c.from << " -> " << c.to << " in " << c.seconds << " s at " << c.rate);
         auto v = started (c.rate, c.to);
         v.glideFrom (440.0f * std::exp2 ((float) (c.from - 69) / 12.0f), c.seconds);
 
@@ -128,7 +128,7 @@ TEST (VoiceGlide, ALegatoChangeKeepsEnvelopesAndPhasesAndStartsFromWhereThePitch
     p.ops[0].sustain = 0.5f;
     auto v = started (48000.0, 57, p);
     v.glideFrom (220.0f * 2.0f, 0.2f); // from A4 down into A3
-    pitchTrack (v, 4800);               // halfway through the glide, in the decay
+    pitchTrack (v, 4800);              // halfway through the glide, in the decay
 
     const double pitchBefore = pitchTrack (v, 1).front();
     const auto envelope = v.opEnvelopes[0];
@@ -158,8 +158,8 @@ TEST (VoicePressure, DeepensTheVibratoOnlyUpToTheWheelsFullDepth)
     };
 
     const Case cases[] = {
-        { 0.0f, 0.0f, 1.0f, 0.0 }, { 0.0f, 1.0f, 1.0f, 1.0 },  { 0.0f, 0.5f, 0.0f, 0.25 },
-        { 0.5f, 0.3f, 2.0f, 1.6 }, { 0.8f, 0.8f, 1.0f, 1.0 },  { 1.0f, 0.0f, 0.0f, 0.5 },
+        { 0.0f, 0.0f, 1.0f, 0.0 }, { 0.0f, 1.0f, 1.0f, 1.0 }, { 0.0f, 0.5f, 0.0f, 0.25 },
+        { 0.5f, 0.3f, 2.0f, 1.6 }, { 0.8f, 0.8f, 1.0f, 1.0 }, { 1.0f, 0.0f, 0.0f, 0.5 },
     };
 
     for (const auto& c : cases)
