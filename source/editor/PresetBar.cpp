@@ -53,6 +53,9 @@ PresetBar::PresetBar (presets::PresetLibrary& presetLibrary,
             loadPreset (id - 1);
     };
     addStyled (presetCombo);
+    // The menu opens after the press has been handled, so the bar can bring it
+    // up to date first (mouseDown).
+    presetCombo.addMouseListener (this, false);
 
     const std::tuple<juce::TextButton*, const char*, const char*, const char*> buttons[] = {
         { &prevButton, "prevButton", "<", "Previous preset" },
@@ -94,6 +97,8 @@ PresetBar::PresetBar (presets::PresetLibrary& presetLibrary,
 
 PresetBar::~PresetBar()
 {
+    presetCombo.removeMouseListener (this);
+
     // A question still open would outlive the bar it reports to.
     if (auto* dialog = openDialog.getComponent())
         delete dialog;
@@ -107,6 +112,12 @@ void PresetBar::addStyled (juce::Component& control)
     // built; the owner sends the bar a look-and-feel change once it is on the panel,
     // which reaches this control too.
     control.sendLookAndFeelChange();
+}
+
+void PresetBar::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.eventComponent == &presetCombo && library.refreshIfChanged())
+        rebuildPresetCombo();
 }
 
 void PresetBar::resized()

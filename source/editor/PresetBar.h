@@ -38,6 +38,10 @@ public:
 
     void resized() override;
 
+    // A press on the preset menu, before it opens: the library reads the data
+    // folder again when another instance changed it, and the menu is rebuilt.
+    void mouseDown (const juce::MouseEvent& event) override;
+
     // Refills the preset menu from the library (favourites, factory groups,
     // user presets), selects the current preset and refreshes the bar.
     void rebuildPresetCombo();
