@@ -35,7 +35,10 @@ struct Player
                          });
     }
 
-    void press (int note, float velocity = 0.8f) { play (juce::MidiMessage::noteOn (1, note, velocity)); }
+    void press (int note, float velocity = 0.8f)
+    {
+        play (juce::MidiMessage::noteOn (1, note, velocity));
+    }
     void release (int note) { play (juce::MidiMessage::noteOff (1, note)); }
 
     // The voices whose key is down (held by a key, not by a release).
@@ -109,8 +112,7 @@ TEST (PlayingStyles, MonoAndLegatoNotePriorityAndEnvelopes)
             { false, 67, 64, false },
             { false, 60, 64, false },
             { false, 64, -1, false } } },
-        { "Legato",
-          { { true, 60, 60, true }, { false, 60, -1, false }, { true, 64, 64, true } } },
+        { "Legato", { { true, 60, 60, true }, { false, 60, -1, false }, { true, 64, 64, true } } },
     };
 
     for (const auto& c : cases)
@@ -177,17 +179,17 @@ TEST (PlayingStyles, GlideFollowsModeAndGlideMode)
     };
 
     const Case cases[] = {
-        { "Poly", "Always", false, true },      { "Poly", "Always", true, true },
+        { "Poly", "Always", false, true },       { "Poly", "Always", true, true },
         { "Poly", "Only legato", false, false }, { "Poly", "Only legato", true, true },
-        { "Mono", "Always", false, true },      { "Mono", "Only legato", false, false },
-        { "Mono", "Only legato", true, true },  { "Legato", "Only legato", true, true },
+        { "Mono", "Always", false, true },       { "Mono", "Only legato", false, false },
+        { "Mono", "Only legato", true, true },   { "Legato", "Only legato", true, true },
         { "Legato", "Always", false, true },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << c.mode << ", " << c.glideMode
-                                         << (c.firstHeld ? ", held" : ", released"));
+        SCOPED_TRACE (testing::Message()
+                      << c.mode << ", " << c.glideMode << (c.firstHeld ? ", held" : ", released"));
         Player p (c.mode, 0.01f);
         p.h.set ("glide_time", 0.5f);
         p.h.set ("glide_mode", c.glideMode[0] == 'A' ? 0.0f : 1.0f);
