@@ -62,6 +62,7 @@ PresetBar::PresetBar (presets::PresetLibrary& presetLibrary,
         { &nextButton, "nextButton", ">", "Next preset" },
         { &saveButton, "saveButton", "Save", "Save preset" },
         { &deleteButton, "deleteButton", "Delete", "Delete preset" },
+        { &browseButton, "browseButton", "Browse", "Browse presets" },
     };
 
     for (const auto& [button, id, text, title] : buttons)
@@ -104,6 +105,12 @@ PresetBar::~PresetBar()
         delete dialog;
 }
 
+void PresetBar::setBrowseAction (std::function<void()> browse)
+{
+    browseButton.onClick = browse;
+    presetCombo.onNameClicked = std::move (browse);
+}
+
 void PresetBar::addStyled (juce::Component& control)
 {
     addAndMakeVisible (control);
@@ -124,6 +131,7 @@ void PresetBar::resized()
 {
     // Offsets from the bar's top-left corner (kX, kY on the panel).
     presetLabel.setBounds (0, 0, 70, 18);
+    browseButton.setBounds (302, 0, 66, 18);
     prevButton.setBounds (0, 20, 32, 26);
     presetCombo.setBounds (38, 20, 330, 26);
     nextButton.setBounds (374, 20, 32, 26);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PresetNameBox.h"
 #include "presets/PresetLibrary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,8 +18,8 @@ class VelmoraLookAndFeel;
 //
 // The bar is transparent and lets clicks between its controls through. Its
 // children carry the component IDs "presetLabel", "presetCombo", "prevButton",
-// "nextButton", "favoriteButton", "saveButton", "deleteButton" and
-// "modifiedIndicator"; the bar itself is "presetBar".
+// "nextButton", "favoriteButton", "saveButton", "deleteButton",
+// "modifiedIndicator" and "browseButton"; the bar itself is "presetBar".
 class PresetBar : public juce::Component
 {
 public:
@@ -35,6 +36,10 @@ public:
 
     // Runs after every recall the bar makes.
     std::function<void()> onSoundChanged;
+
+    // The "Browse" button and, from then on, a click on the preset's name call
+    // browse (the panel opens its preset browser); until then the name opens the menu.
+    void setBrowseAction (std::function<void()> browse);
 
     void resized() override;
 
@@ -103,13 +108,14 @@ private:
     juce::Component& dialogOwner;
 
     juce::Label presetLabel;
-    juce::ComboBox presetCombo;
+    PresetNameBox presetCombo;
     juce::TextButton prevButton;
     juce::TextButton nextButton;
     juce::TextButton saveButton;
     juce::TextButton deleteButton;
     juce::Label modifiedIndicator;
     juce::TextButton favoriteButton;
+    juce::TextButton browseButton;
 
     juce::Component::SafePointer<juce::AlertWindow> openDialog;
 

@@ -55,8 +55,9 @@ protected:
 
 TEST_F (PresetBarAlone, ControlsLieInsideTheBarWithoutOverlapAndClicksPassBetweenThem)
 {
-    const char* ids[] = { "presetLabel",    "prevButton", "presetCombo",  "nextButton",
-                          "favoriteButton", "saveButton", "deleteButton", "modifiedIndicator" };
+    const char* ids[] = { "presetLabel",  "prevButton",        "presetCombo",
+                          "nextButton",   "favoriteButton",    "saveButton",
+                          "deleteButton", "modifiedIndicator", "browseButton" };
 
     EXPECT_EQ (bar.getComponentID(), "presetBar");
     EXPECT_EQ (bar.getNumChildComponents(), (int) std::size (ids));
