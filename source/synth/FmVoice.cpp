@@ -215,7 +215,12 @@ void FmVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSo
         const double frequency = table != nullptr
                                      ? (double) table->frequency[key]
                                      : 440.0 * std::pow (2.0, ((double) key - 69.0) / 12.0);
-        voiceFactor = VoiceRateGroups::factorForFrequency (frequency);
+        // The rate is chosen for the highest pitch the wheel can bend the note to, so a
+        // bend up never takes the note past what its rate holds: a bent note aliases no
+        // more than the note it reaches played directly.
+        const double bendUp = juce::jmax (0.0f, read (bendRange));
+        voiceFactor =
+            VoiceRateGroups::factorForFrequency (frequency * std::pow (2.0, bendUp / 12.0));
     }
     else
     {
