@@ -189,7 +189,7 @@ void FmVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSo
     // The synthesiser passes on no note that a loaded tuning leaves unmapped;
     // one can still arrive here if the tuning changed in between, and then
     // the slot is let go without a sound.
-    const auto* table = tuningTable.load (std::memory_order_acquire);
+    const auto* table = tuningTable.load (std::memory_order_seq_cst);
     const auto key = (size_t) juce::jlimit (0, tuning::kNumKeys - 1, midiNoteNumber);
 
     if (table != nullptr && !table->mapped[key])

@@ -335,6 +335,9 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
                 auto& file = arg == "--scl" ? cl.scaleFile : cl.mapFile;
                 if (file != juce::File())
                     return arg + " is given twice";
+                // An empty name would name the current folder.
+                if (v.trim().isEmpty())
+                    return arg + " needs a file name";
                 file = argumentFile (v);
             }
             else if (arg == "--max-length")

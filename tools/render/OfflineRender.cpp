@@ -1,5 +1,7 @@
 #include "OfflineRender.h"
 
+#include "MidiFileInput.h"
+
 #include "Interrupt.h"
 
 #include <cmath>
@@ -60,10 +62,14 @@ juce::int64 renderOffline (FmSynthAudioProcessor& processor, const juce::MidiBuf
 
         blockMidi.clear();
 
+        // The events come in time order, so each is appended after the last:
+        // MidiBuffer::addEvent would search the block's events from the start
+        // for every one (quadratic when thousands fall into one block).
         for (; nextEvent != midi.end() && (*nextEvent).samplePosition < pos + n; ++nextEvent)
         {
             const auto event = *nextEvent;
-            blockMidi.addEvent (event.data, event.numBytes, (int) (event.samplePosition - pos));
+            appendInOrder (blockMidi, event.data, event.numBytes,
+                           (int) (event.samplePosition - pos));
         }
 
         processor.processBlock (block, blockMidi);
