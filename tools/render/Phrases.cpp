@@ -1,5 +1,8 @@
 #include "Phrases.h"
 
+#include "engine/ParameterTable.h"
+#include "presets/FactoryPresets.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,6 +42,14 @@ std::vector<Phrase> buildPhrases()
           "three single strikes (C5, G4, G5), 0.8 s apart",
           { { 72, 0.0, 0.5 }, { 67, 0.8, 0.5 }, { 79, 1.6, 0.5 } } },
         { "held", "middle C held 2 s", { { 60, 0.0, 2.0 } } },
+        { "legato",
+          "a legato line from C3, each note pressed 0.1 s before the last is let go",
+          { { 48, 0.0, 0.6 },
+            { 55, 0.5, 0.6 },
+            { 60, 1.0, 0.6 },
+            { 58, 1.5, 0.6 },
+            { 53, 2.0, 0.6 },
+            { 48, 2.5, 0.8 } } },
     };
 }
 
@@ -93,6 +104,17 @@ const Phrase& phraseForCategory (const juce::String& category)
     return phraseNamed ("single");
 }
 
+const Phrase& phraseForPreset (int index)
+{
+    const auto& preset = presets::kFactoryPresets[(size_t) index];
+
+    for (const auto& o : presets::getOverrides (preset))
+        if (juce::String (o.paramId) == "voice_mode" && (int) o.value != params::kPoly)
+            return phraseNamed ("legato");
+
+    return phraseForCategory (preset.category);
+}
+
 int secondsToSamples (double seconds, double sampleRate)
 {
     return (int) std::llround (seconds * sampleRate);
@@ -107,15 +129,17 @@ juce::MidiBuffer phraseToMidi (const Phrase& phrase, double sampleRate)
         int sample;
         bool on;
         int note;
+        juce::uint8 velocity;
     };
 
     std::vector<Event> events;
 
     for (const auto& n : phrase.notes)
     {
-        events.push_back ({ secondsToSamples (n.startSeconds, sampleRate), true, n.noteNumber });
+        events.push_back (
+            { secondsToSamples (n.startSeconds, sampleRate), true, n.noteNumber, n.velocity });
         events.push_back ({ secondsToSamples (n.startSeconds + n.lengthSeconds, sampleRate), false,
-                            n.noteNumber });
+                            n.noteNumber, 0 });
     }
 
     std::stable_sort (events.begin(), events.end(),
@@ -125,7 +149,7 @@ juce::MidiBuffer phraseToMidi (const Phrase& phrase, double sampleRate)
     juce::MidiBuffer midi;
 
     for (const auto& e : events)
-        midi.addEvent (e.on ? juce::MidiMessage::noteOn (1, e.note, kPhraseVelocity)
+        midi.addEvent (e.on ? juce::MidiMessage::noteOn (1, e.note, e.velocity)
                             : juce::MidiMessage::noteOff (1, e.note),
                        e.sample);
 
