@@ -63,9 +63,10 @@ TEST (RenderPressure, ChannelPressureAndAftertouchReachTheSynth)
     const auto render = [&] (const juce::File& midi, const char* param, const char* name)
     {
         const auto out = folder.getChildFile (juce::String (name) + ".wav");
-        std::vector<juce::String> args { "--preset", "Vintage EP", "--midi",
-                                         midi.getFullPathName(), "--tail", "0.3", "--out",
-                                         out.getFullPathName() };
+        std::vector<juce::String> args {
+            "--preset", "Vintage EP", "--midi", midi.getFullPathName(),
+            "--tail",   "0.3",        "--out",  out.getFullPathName()
+        };
         if (param != nullptr)
         {
             args.push_back ("--param");
