@@ -47,8 +47,8 @@ TEST (TouchResponse, ElectricPianosBrightenWithVelocity)
     };
 
     const Case cases[] = {
-        { "Wurlitzer", 1.2, 10.0 },   { "Vintage EP", 1.2, 10.0 }, { "Suitcase EP", 1.2, 10.0 },
-        { "Dyno Piano", 1.2, 10.0 },  { "Dusty Keys", 1.2, 10.0 }, { "Mellow Keys", 1.2, 10.0 },
+        { "Wurlitzer", 1.2, 10.0 },  { "Vintage EP", 1.2, 10.0 }, { "Suitcase EP", 1.2, 10.0 },
+        { "Dyno Piano", 1.2, 10.0 }, { "Dusty Keys", 1.2, 10.0 }, { "Mellow Keys", 1.2, 10.0 },
         { "DX Rhodes", 0.99, 1.01 }, // kept as given: velocity scales its output only
     };
 
