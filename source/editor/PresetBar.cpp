@@ -1,5 +1,6 @@
 #include "editor/PresetBar.h"
 
+#include "editor/PresetNameDialog.h"
 #include "presets/FactoryPresets.h"
 #include "style/Fonts.h"
 #include "style/Palette.h"
@@ -358,8 +359,9 @@ void PresetBar::showSavePresetDialog()
                                  ? library.getUserPresets()[(size_t) (current - kNumFactory)].name
                                  : juce::String();
 
-    auto dialog = makeQuestion ("Save Preset", "Name your preset:", "Save");
-    dialog->addTextEditor ("name", initialName, "Preset name:", false);
+    auto dialog = std::make_unique<PresetNameDialog> (initialName, &dialogOwner);
+    dialogLookAndFeel.adoptWindow (*dialog);
+    auto* nameDialog = dialog.get();
 
     showDialog (std::move (dialog),
                 [this] (int result, juce::AlertWindow& window)
@@ -367,20 +369,16 @@ void PresetBar::showSavePresetDialog()
                     if (result != 1)
                         return;
 
-                    const auto name = window.getTextEditorContents ("name").trim();
+                    const auto name =
+                        window.getTextEditorContents (PresetNameDialog::kFieldName).trim();
 
                     if (name.isNotEmpty())
                         saveUserPresetWithName (name);
                 });
 
-    // Typing goes straight into the name; Return saves and Escape cancels through the
-    // dialog's button shortcuts, since the field passes both keys on.
-    if (auto* window = openDialog.getComponent())
-        if (auto* field = window->getTextEditor ("name"))
-        {
-            field->grabKeyboardFocus();
-            field->selectAll();
-        }
+    // Typing goes straight into the name (the dialog keeps handing the focus to it);
+    // Return saves and Escape cancels through the dialog's button shortcuts.
+    nameDialog->focusNameField();
 }
 
 void PresetBar::saveUserPresetWithName (const juce::String& name)
