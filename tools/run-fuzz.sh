@@ -10,6 +10,8 @@
 #            (default: all)
 # Environment:
 #   VELMORA_FUZZ_DIR       build folder (default: build/fuzz)
+#   VELMORA_FUZZ_PRESET    configure preset of that folder (default: fuzz; CI uses
+#                          ci-sanitize, whose build also holds the sanitizer tests)
 #   VELMORA_JOBS           parallel build jobs (default: the number of cores)
 #   VELMORA_FUZZ_PARALLEL  1: run the targets at the same time, one process
 #                          (one core) each, instead of one after the other
@@ -36,7 +38,7 @@ jobs="${VELMORA_JOBS:-$(nproc)}"
 
 tools/install-deps.sh
 
-cmake --preset fuzz -B "$build" >/dev/null
+cmake --preset "${VELMORA_FUZZ_PRESET:-fuzz}" -B "$build" >/dev/null
 cmake --build "$build" -j "$jobs" --target velmora_fuzzers
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"

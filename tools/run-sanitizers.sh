@@ -6,14 +6,20 @@
 #         reliability tests (velmora_tests), the concurrency test among them,
 #         without the ten-minute stress test
 #   all   both (the default)
+#   ci    what CI runs: one clang 14 build ("ci-sanitize" preset) with
+#         AddressSanitizer, UBSan and fuzzer coverage, of the DSP, processor,
+#         preset, editor, reliability and renderer tests (every test but the
+#         host tests, whose plug-in modules such a build cannot link) and of the
+#         fuzz targets, which tools/run-fuzz.sh then runs from the same build
 # Fails when a test fails, or when the output holds a sanitizer report, a JUCE
 # assertion or a report of JUCE's leak detector.
 #
-# Usage: tools/run-sanitizers.sh [asan|tsan|all]
+# Usage: tools/run-sanitizers.sh [asan|tsan|all|ci]
 # Environment:
 #   VELMORA_JOBS       parallel build and test jobs (default: the number of cores)
 #   VELMORA_ASAN_DIR   build folder of the asan build (default: build/asan)
 #   VELMORA_TSAN_DIR   build folder of the tsan build (default: build/tsan)
+#   VELMORA_CI_DIR     build folder of the ci build (default: build/ci-sanitize)
 #   VELMORA_TSAN_SKIP  CTest regular expression of the tests not run under
 #                      ThreadSanitizer (default: ^Stress\.|_NOT_BUILT$)
 set -euo pipefail
@@ -24,9 +30,9 @@ which="${1:-all}"
 jobs="${VELMORA_JOBS:-$(nproc)}"
 
 case "$which" in
-    asan | tsan | all) ;;
+    asan | tsan | all | ci) ;;
     *)
-        echo "usage: $0 [asan|tsan|all]" >&2
+        echo "usage: $0 [asan|tsan|all|ci]" >&2
         exit 2
         ;;
 esac
@@ -84,6 +90,15 @@ if [ -x "$symbolizer" ]; then
 fi
 
 status=0
+
+asan_options="detect_leaks=1:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+
+if [ "$which" = ci ]; then
+    ASAN_OPTIONS="$asan_options" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+        run ci-sanitize "${VELMORA_CI_DIR:-build/ci-sanitize}" \
+            "velmora_dsp_tests velmora_tests velmora_render_tests velmora-render VelmoraSynth_Standalone velmora_fuzzers" \
+            -E "_NOT_BUILT\$" || status=1
+fi
 
 if [ "$which" = asan ] || [ "$which" = all ]; then
     # Leaks are reported at exit; a UBSan finding stops the test (the build

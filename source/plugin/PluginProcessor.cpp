@@ -194,6 +194,8 @@ bool FmSynthAudioProcessor::isSilentBlock (const juce::AudioBuffer<float>& buffe
 void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
+    // The voices read the tuning table only within this scope (see ProcessorTuning).
+    const ProcessorTuning::AudioBlock tuningBlock (tuning);
 
     const int n = buffer.getNumSamples();
     const int numChannels = buffer.getNumChannels();

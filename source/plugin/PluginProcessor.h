@@ -266,6 +266,7 @@ private:
     // Renders the voices into buffer (which is clear) at the chosen quality.
     void renderVoices (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
     void prepareQuality (double sampleRate, int samplesPerBlock);
+    // On the audio thread, at a block boundary: tells the host nothing (setQuality did).
     void applyQualityChange();
     int highQualityLatency() const;
 

@@ -6,6 +6,10 @@
 void FmSynthAudioProcessor::setQuality (Quality q)
 {
     requestedQuality.store (q == Quality::high ? 1 : 0);
+    // The host hears of the new latency here, on the caller's thread (the
+    // message thread): telling it takes the processor's listener lock and
+    // calls into the host, which the audio thread must never do. The audio
+    // thread only takes the new quality over at its next block.
     setLatencySamples (q == Quality::high ? highQualityLatency() : 0);
 }
 
@@ -44,10 +48,9 @@ void FmSynthAudioProcessor::prepareQuality (double sampleRate, int samplesPerBlo
     // multiplies it by the factor it chooses at its note start.
     synth.setCurrentPlaybackSampleRate (sampleRate);
 
+    // The latency the host knows was set with the request (setQuality).
     if (requestedQuality.load() != activeQuality)
         applyQualityChange();
-    else
-        setLatencySamples (activeQuality == 1 ? highQualityLatency() : 0);
 }
 
 void FmSynthAudioProcessor::applyQualityChange()
@@ -64,7 +67,6 @@ void FmSynthAudioProcessor::applyQualityChange()
         }
 
     rateGroups->reset();
-    setLatencySamples (activeQuality == 1 ? highQualityLatency() : 0);
 }
 
 void FmSynthAudioProcessor::renderVoices (juce::AudioBuffer<float>& buffer,

@@ -1,6 +1,48 @@
 #include "synth/ProcessorTuning.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
+
+ProcessorTuning::~ProcessorTuning() = default;
+
+ProcessorTuning::AudioBlock::AudioBlock (ProcessorTuning& t) noexcept
+    : tuning (t)
+{
+    tuning.blocksStarted.fetch_add (1, std::memory_order_seq_cst);
+    // Orders the count before the block's reads of the table: a replacement
+    // that did not see this block counted had stored its new table first, and
+    // the block then reads the new one.
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+}
+
+ProcessorTuning::AudioBlock::~AudioBlock()
+{
+    tuning.blocksEnded.fetch_add (1, std::memory_order_release);
+}
+
+void ProcessorTuning::replaceTable (std::unique_ptr<tuning::Table> next)
+{
+    table.store (next.get(), std::memory_order_seq_cst);
+    // Blocks counted from here on read the new table; those already counted
+    // may still hold the old one.
+    const auto started = blocksStarted.load (std::memory_order_seq_cst);
+
+    if (current != nullptr)
+        retired.push_back ({ std::move (current), started });
+
+    current = std::move (next);
+    freeRetiredTables();
+}
+
+void ProcessorTuning::freeRetiredTables()
+{
+    const auto ended = blocksEnded.load (std::memory_order_acquire);
+    retired.erase (std::remove_if (retired.begin(), retired.end(),
+                                   [ended] (const Retired& r)
+                                   { return ended >= r.blocksStartedThen; }),
+                   retired.end());
+}
 
 juce::String ProcessorTuning::load (const juce::String& newScaleText,
                                     const juce::String& newMapText)
@@ -25,14 +67,13 @@ juce::String ProcessorTuning::load (const juce::String& newScaleText,
     if (description.isEmpty())
         description = "Scala scale";
 
-    table.store (next.get());
-    tables.push_back (std::move (next));
+    replaceTable (std::move (next));
     return {};
 }
 
 void ProcessorTuning::reset()
 {
-    table.store (nullptr);
+    replaceTable (nullptr);
     scaleText.clear();
     mapText.clear();
     description.clear();

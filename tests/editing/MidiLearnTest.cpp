@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 // Renders one block holding the given controller messages.
@@ -138,6 +140,44 @@ TEST (MidiLearn, OneControllerPerParameterAndTheHostSeesGestures)
     EXPECT_GE (host.changes, 1);
     EXPECT_EQ (h.get ("dly_time"), 1000.0f);
     EXPECT_EQ (h.get ("dly_mix"), 0.0f);
+}
+
+// A move the audio thread queued belongs to the mapping it was read through: when
+// that mapping is forgotten or changes before the message thread drains the queue,
+// the move is dropped and no parameter jumps.
+TEST (MidiLearn, AMoveQueuedBeforeItsMappingChangedIsDropped)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (MidiLearn&, int mix, int time)> change;
+    };
+    const Case cases[] = {
+        { "parameter forgotten", [] (MidiLearn& m, int mix, int) { m.forgetParameter (mix); } },
+        { "all forgotten", [] (MidiLearn& m, int, int) { m.forgetAll(); } },
+        { "controller given to another parameter",
+          [] (MidiLearn& m, int, int time) { m.setMapping (12, time); } },
+        { "parameter moved to another controller",
+          [] (MidiLearn& m, int mix, int) { m.setMapping (13, mix); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        auto& p = *h.processor;
+        auto& learn = p.getMidiLearn();
+        const int mix = indexOf (p, "dly_mix");
+        const int time = indexOf (p, "dly_time");
+        const float timeBefore = h.get ("dly_time");
+
+        ASSERT_TRUE (learn.setMapping (12, mix));
+        sendControllers (h, { { 12, 127 } });
+        c.change (learn, mix, time);
+        EXPECT_EQ (learn.drain(), 1) << c.what;
+
+        EXPECT_EQ (h.get ("dly_mix"), 0.0f) << c.what;
+        EXPECT_EQ (h.get ("dly_time"), timeBefore) << c.what;
+    }
 }
 
 TEST (MidiLearn, TheTimerDrainsTheQueue)

@@ -4,6 +4,7 @@
 #include "RenderTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,11 +54,13 @@ void writeHostileInputs (const juce::File& inputs)
     for (const char* name : { "fifo.velmora", "fifo.mid" })
         ASSERT_EQ (::mkfifo (inputs.getChildFile (name).getFullPathName().toRawUTF8(), 0600), 0);
 
-    juce::String big ("VelmoraPreset 1\n");
-    while (big.length() < 1100 * 1000)
-        big << "# padding padding padding padding padding padding padding padding\n";
-    big << "master=0.5\n";
-    ASSERT_TRUE (inputs.getChildFile ("big.velmora").replaceWithText (big));
+    // Built in a std::string: juce::String::length() counts characters from the
+    // start on every call, which made this loop quadratic.
+    std::string big ("VelmoraPreset 1\n");
+    while (big.size() < 1100 * 1000)
+        big += "# padding padding padding padding padding padding padding padding\n";
+    big += "master=0.5\n";
+    ASSERT_TRUE (inputs.getChildFile ("big.velmora").replaceWithText (juce::String (big)));
     ASSERT_TRUE (inputs.getChildFile ("huge-number.velmora")
                      .replaceWithText ("VelmoraPreset 1\nmaster=1e99999999999\n"));
     ASSERT_TRUE (inputs.getChildFile ("long-digits.velmora")

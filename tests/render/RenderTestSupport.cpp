@@ -21,9 +21,14 @@ juce::File freshFolder (const juce::String& name)
     if (const auto* info = testing::UnitTest::GetInstance()->current_test_info())
         test = juce::String (info->test_suite_name()) + "." + info->name();
 
+    // The permission tests' unprivileged run names a folder of its own: the
+    // build's output folder belongs to root there.
+    const char* override = std::getenv ("VELMORA_RENDER_TEST_OUTPUT");
+    const juce::File root (override != nullptr && *override != 0
+                               ? juce::String (override)
+                               : juce::String (VELMORA_RENDER_TEST_OUTPUT_DIR));
     const auto folder =
-        juce::File (VELMORA_RENDER_TEST_OUTPUT_DIR)
-            .getChildFile (juce::File::createLegalFileName (test.replace ("/", "-")))
+        root.getChildFile (juce::File::createLegalFileName (test.replace ("/", "-")))
             .getChildFile (name);
     folder.deleteRecursively();
     folder.createDirectory();

@@ -1,4 +1,5 @@
 #include "support/AllocationCounter.h"
+#include "support/SanitizerBuild.h"
 
 #include <cstdlib>
 #include <new>
@@ -7,7 +8,7 @@
 // the C allocation functions are counted too (glibc lets a program supply its
 // own and forward to the library's). Sanitizer builds bring their own malloc;
 // there only operator new is counted.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if VELMORA_SANITIZER_BUILD
 #define VELMORA_COUNT_MALLOC 0
 #else
 #define VELMORA_COUNT_MALLOC 1

@@ -1,9 +1,10 @@
 #include "support/LockCounter.h"
+#include "support/SanitizerBuild.h"
 
 #include <atomic>
 #include <pthread.h>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if VELMORA_SANITIZER_BUILD
 #define VELMORA_COUNT_LOCKS 0
 #else
 #define VELMORA_COUNT_LOCKS 1
