@@ -46,6 +46,7 @@ PresetBar::PresetBar (presets::PresetLibrary& presetLibrary,
 
     presetCombo.setComponentID ("presetCombo");
     presetCombo.setTitle ("Preset");
+    presetCombo.setTextWhenNothingSelected ("No preset");
     presetCombo.onChange = [this]
     {
         const int id = presetCombo.getSelectedId();

@@ -109,6 +109,14 @@ void VelmoraEditorContent::createTitleAndMaster()
     titleLabel.setColour (juce::Label::textColourId, palette::kAccent);
     addAndMakeVisible (titleLabel);
 
+    // The caption of the editor's "-" and "+", which sit under it on the header row.
+    sizeLabel.setComponentID ("sizeLabel");
+    sizeLabel.setText ("Size", juce::dontSendNotification);
+    sizeLabel.setFont (velmoraFont (11.0f, true));
+    sizeLabel.setColour (juce::Label::textColourId, palette::kHeading);
+    sizeLabel.setBounds (20, 14, 98, 18);
+    addAndMakeVisible (sizeLabel);
+
     masterKnob = makeKnob (controltable::kMaster.parameterId, controltable::kMaster.labelText,
                            controltable::kMaster.x, controltable::kMaster.y);
 }
@@ -385,9 +393,10 @@ void VelmoraEditorContent::paint (juce::Graphics& g)
                               bg.fillAll (juce::Colours::black.withAlpha (kDarkOverlayAlpha));
                           });
 
-    // The accent rule under the preset bar.
+    // The accent rule under the header row: below the size buttons and the preset
+    // bar, above the algorithm heading, and ending before the Master knob.
     g.setColour (palette::kAccent.withAlpha (0.55f));
-    g.fillRect (juce::Rectangle<float> (20.0f, 52.0f, (float) getWidth() - 40.0f, 1.5f));
+    g.fillRect (headerRuleBounds());
 }
 
 void VelmoraEditorContent::resized()

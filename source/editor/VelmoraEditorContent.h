@@ -41,6 +41,10 @@ public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 1146;
 
+    // The accent rule under the header row (size buttons, preset bar), ending
+    // before the Master knob.
+    static juce::Rectangle<float> headerRuleBounds() { return { 20.0f, 63.0f, 872.0f, 1.5f }; }
+
     void paint (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
@@ -158,6 +162,7 @@ private:
     std::unique_ptr<VelmoraLookAndFeel> lookAndFeel;
 
     juce::Label titleLabel;
+    juce::Label sizeLabel;
     juce::Image backgroundImage;
     CachedPainting backgroundCache;
     juce::Label operatorTitle;

@@ -1,5 +1,16 @@
 #include "standalone/VelmoraStandaloneApp.h"
 
+#include "editor/FmSynthAudioProcessorEditor.h"
+#include "plugin/PluginProcessor.h"
+#include "presets/FactoryPresets.h"
+
+namespace
+{
+// The sound of the very first start: an electric piano that plays well at once
+// from the computer keyboard or the on-screen keys.
+constexpr const char* kFirstStartPreset = "DX Rhodes";
+} // namespace
+
 VelmoraStandaloneApp::VelmoraStandaloneApp()
 {
     // JUCE's standalone settings file, unchanged: "~/.config/Velmora Synth.settings"
@@ -64,7 +75,15 @@ void VelmoraStandaloneApp::initialise (const juce::String&)
                 app->systemRequestedQuit();
         });
 
+    // No settings file yet: the very first start. It opens on a factory sound rather
+    // than on the parameters' defaults with no preset.
+    auto* userSettings = appProperties.getUserSettings();
+    const bool firstStart = userSettings == nullptr || !userSettings->getFile().existsAsFile();
+
     mainWindow.reset (createWindow());
+
+    if (firstStart)
+        recallFirstStartPreset();
 
 #if JUCE_STANDALONE_FILTER_WINDOW_USE_KIOSK_MODE
     juce::Desktop::getInstance().setKioskModeComponent (mainWindow.get(), false);
@@ -74,6 +93,22 @@ void VelmoraStandaloneApp::initialise (const juce::String&)
 
     if (auto* settings = appProperties.getUserSettings())
         autosave = std::make_unique<SettingsAutosave> (*mainWindow, *settings);
+}
+
+void VelmoraStandaloneApp::recallFirstStartPreset()
+{
+    auto* processor = dynamic_cast<FmSynthAudioProcessor*> (mainWindow->getAudioProcessor());
+
+    if (processor == nullptr)
+        return;
+
+    for (int i = 0; i < presets::kNumFactoryPresets; ++i)
+        if (juce::String (presets::kFactoryPresets[(size_t) i].name) == kFirstStartPreset)
+            processor->loadPreset (i);
+
+    // The editor is open already: its preset bar shows the recalled preset.
+    if (auto* editor = dynamic_cast<FmSynthAudioProcessorEditor*> (processor->getActiveEditor()))
+        editor->getContent().rebuildPresetCombo();
 }
 
 void VelmoraStandaloneApp::shutdown()

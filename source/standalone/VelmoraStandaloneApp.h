@@ -26,6 +26,7 @@ public:
 
 private:
     juce::StandaloneFilterWindow* createWindow();
+    void recallFirstStartPreset();
 
     juce::ApplicationProperties appProperties;
     std::unique_ptr<QuitSignals> quitSignals;

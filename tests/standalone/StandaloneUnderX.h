@@ -127,6 +127,28 @@ public:
         }
     }
 
+    // Quits the standalone as a logout would (SIGTERM to the window's process), so
+    // it writes its settings file; false when it did not end within 10 s.
+    bool quitCleanly()
+    {
+        const auto pid = xdotool ({ "getwindowpid", window }).trim();
+
+        if (!app.isRunning() || !pid.containsOnly ("0123456789") || pid.isEmpty())
+            return false;
+
+        juce::ChildProcess killer;
+        if (!killer.start (juce::StringArray { "/bin/kill", "-TERM", pid }))
+            return false;
+
+        killer.waitForProcessToFinish (5000);
+        return app.waitForProcessToFinish (10000);
+    }
+
+    juce::File getSettingsFile() const
+    {
+        return home.getChildFile (".config/Velmora Synth.settings");
+    }
+
     bool isRunning() const { return app.isRunning(); }
 
     // The id of the first visible window whose name matches the regular expression.
