@@ -17,15 +17,17 @@ set(VELMORA_INCLUDE_RULES
     "engine:"
     "fx:engine"
     "macros:engine,fx"
+    "timbre:"
     "presets:engine,JUCE"
     "state:engine,presets,JUCE"
     "editing:engine,presets,JUCE"
     "synth:engine,fx,macros,JUCE"
     "plugin:engine,fx,macros,presets,state,editing,synth,editor,JUCE"
+    "similarity:engine,fx,macros,presets,state,editing,synth,plugin,timbre,JUCE"
     "style:engine,JUCE"
     "widgets:engine,style,JUCE"
-    "editor:engine,fx,macros,presets,state,editing,synth,plugin,style,widgets,JUCE"
-    "standalone:engine,fx,macros,presets,state,editing,synth,plugin,style,widgets,editor,JUCE")
+    "editor:engine,fx,macros,presets,state,editing,synth,plugin,timbre,similarity,style,widgets,JUCE"
+    "standalone:engine,fx,macros,presets,state,editing,synth,plugin,timbre,similarity,style,widgets,editor,JUCE")
 
 # Fails with a message naming every forbidden include (file, line, include) and
 # every folder the table does not list.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the standalone instrument on private X servers with a window
 # manager: the editor as it opens on 1920 x 1080 and 1366 x 768 screens, at scales
-# 0.6, 1.0 and 1.6 (with a key held and a tooltip showing), the Save dialog and the
-# audio settings. The pictures go to build/screenshots (or the folder given).
+# 0.6, 1.0 and 1.6 (with a key held and a tooltip showing), the Save dialog, the
+# preset browser and the audio settings. The pictures go to build/screenshots (or the folder given).
 set -u
 
 cd "$(dirname "$0")/.."
@@ -98,6 +98,18 @@ click_panel 798 47
 xdotool type --delay 80 "My Pad"
 sleep 0.5
 import -window root "$out/dialog-save-live.png"
+xdotool key Escape
+sleep 0.5
+
+# The preset browser opened with "Browse", a search typed straight in, the cursor
+# moved down one and that preset recalled with Return.
+click_panel 665 23
+xdotool type --delay 80 "pad"
+sleep 0.5
+import -window root "$out/browser-search-live.png"
+xdotool key Down Return
+sleep 0.8
+import -window root "$out/browser-recalled-live.png"
 xdotool key Escape
 sleep 0.5
 

@@ -55,12 +55,16 @@ PresetBar::PresetBar (presets::PresetLibrary& presetLibrary,
             loadPreset (id - 1);
     };
     addStyled (presetCombo);
+    // The menu opens after the press has been handled, so the bar can bring it
+    // up to date first (mouseDown).
+    presetCombo.addMouseListener (this, false);
 
     const std::tuple<juce::TextButton*, const char*, const char*, const char*> buttons[] = {
         { &prevButton, "prevButton", "<", "Previous preset" },
         { &nextButton, "nextButton", ">", "Next preset" },
         { &saveButton, "saveButton", "Save", "Save preset" },
         { &deleteButton, "deleteButton", "Delete", "Delete preset" },
+        { &browseButton, "browseButton", "Browse", "Browse presets" },
     };
 
     for (const auto& [button, id, text, title] : buttons)
@@ -96,9 +100,17 @@ PresetBar::PresetBar (presets::PresetLibrary& presetLibrary,
 
 PresetBar::~PresetBar()
 {
+    presetCombo.removeMouseListener (this);
+
     // A question still open would outlive the bar it reports to.
     if (auto* dialog = openDialog.getComponent())
         delete dialog;
+}
+
+void PresetBar::setBrowseAction (std::function<void()> browse)
+{
+    browseButton.onClick = browse;
+    presetCombo.onNameClicked = std::move (browse);
 }
 
 void PresetBar::addStyled (juce::Component& control)
@@ -111,10 +123,17 @@ void PresetBar::addStyled (juce::Component& control)
     control.sendLookAndFeelChange();
 }
 
+void PresetBar::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.eventComponent == &presetCombo && library.refreshIfChanged())
+        rebuildPresetCombo();
+}
+
 void PresetBar::resized()
 {
     // Offsets from the bar's top-left corner (kX, kY on the panel).
     presetLabel.setBounds (0, 0, 70, 18);
+    browseButton.setBounds (302, 0, 66, 18);
     prevButton.setBounds (0, 20, 32, 26);
     presetCombo.setBounds (38, 20, 330, 26);
     nextButton.setBounds (374, 20, 32, 26);

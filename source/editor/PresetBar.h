@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PresetNameBox.h"
 #include "presets/PresetLibrary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,8 +18,8 @@ class VelmoraLookAndFeel;
 //
 // The bar is transparent and lets clicks between its controls through. Its
 // children carry the component IDs "presetLabel", "presetCombo", "prevButton",
-// "nextButton", "favoriteButton", "saveButton", "deleteButton" and
-// "modifiedIndicator"; the bar itself is "presetBar".
+// "nextButton", "favoriteButton", "saveButton", "deleteButton",
+// "modifiedIndicator" and "browseButton"; the bar itself is "presetBar".
 class PresetBar : public juce::Component
 {
 public:
@@ -36,7 +37,15 @@ public:
     // Runs after every recall the bar makes.
     std::function<void()> onSoundChanged;
 
+    // The "Browse" button and, from then on, a click on the preset's name call
+    // browse (the panel opens its preset browser); until then the name opens the menu.
+    void setBrowseAction (std::function<void()> browse);
+
     void resized() override;
+
+    // A press on the preset menu, before it opens: the library reads the data
+    // folder again when another instance changed it, and the menu is rebuilt.
+    void mouseDown (const juce::MouseEvent& event) override;
 
     // Refills the preset menu from the library (favourites, factory groups,
     // user presets), selects the current preset and refreshes the bar.
@@ -99,13 +108,14 @@ private:
     juce::Component& dialogOwner;
 
     juce::Label presetLabel;
-    juce::ComboBox presetCombo;
+    PresetNameBox presetCombo;
     juce::TextButton prevButton;
     juce::TextButton nextButton;
     juce::TextButton saveButton;
     juce::TextButton deleteButton;
     juce::Label modifiedIndicator;
     juce::TextButton favoriteButton;
+    juce::TextButton browseButton;
 
     juce::Component::SafePointer<juce::AlertWindow> openDialog;
 

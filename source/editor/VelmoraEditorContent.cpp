@@ -57,6 +57,7 @@ VelmoraEditorContent::VelmoraEditorContent (FmSynthAudioProcessor& processor)
     createTuningRow();
     createPerformanceStrip();
     createQualityControl();
+    createPresetBrowser();
 
     resized();
     startTimer (kTimerPeriodMs);
@@ -87,6 +88,30 @@ void VelmoraEditorContent::createPresetBar()
         updateEditButtons();
     };
     addStyled (*presetBar);
+}
+
+void VelmoraEditorContent::createPresetBrowser()
+{
+    // Recalls through the bar, so a recall here is the same undoable step as the menu's.
+    presetBrowser = std::make_unique<PresetBrowser> (
+        processorRef.getPresetLibrary(), [this] (int index) { presetBar->loadPreset (index); });
+    presetBrowser->onFavoritesChanged = [this] { presetBar->rebuildPresetCombo(); };
+    // Keys go back to the panel (undo, the computer keyboard) once it is closed.
+    presetBrowser->onClosed = [this]
+    {
+        if (isShowing())
+            grabKeyboardFocus();
+    };
+    addChildComponent (*presetBrowser);
+    presetBar->setBrowseAction ([this] { togglePresetBrowser(); });
+}
+
+void VelmoraEditorContent::togglePresetBrowser()
+{
+    if (presetBrowser->isVisible())
+        presetBrowser->close();
+    else
+        presetBrowser->open();
 }
 
 void VelmoraEditorContent::createTuningRow()
@@ -407,6 +432,10 @@ void VelmoraEditorContent::resized()
 
     if (presetBar != nullptr)
         presetBar->setBounds (PresetBar::kX, PresetBar::kY, PresetBar::kWidth, PresetBar::kHeight);
+
+    if (presetBrowser != nullptr)
+        presetBrowser->setBounds (PresetBrowser::kX, PresetBrowser::kY, PresetBrowser::kWidth,
+                                  PresetBrowser::kHeight);
 
     undoButton.setBounds (20, 202, 56, 28);
     redoButton.setBounds (82, 202, 56, 28);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PresetBar.h"
+#include "editor/PresetBrowser.h"
 #include "editor/TuningRow.h"
 #include "style/VelmoraLookAndFeel.h"
 #include "widgets/AlgorithmDiagram.h"
@@ -77,6 +78,11 @@ public:
     void finishSaveUserPreset (const juce::String& name) { presetBar->finishSaveUserPreset (name); }
     juce::AlertWindow* getOpenDialog() const noexcept { return presetBar->getOpenDialog(); }
 
+    // The preset browser over the panel ("Browse" or a click on the preset's name
+    // opens and closes it).
+    PresetBrowser& getPresetBrowser() noexcept { return *presetBrowser; }
+    void togglePresetBrowser();
+
     //==========================================================================
     // Editing: undo and redo, the A/B comparison, MIDI learn (EditControls.cpp)
 
@@ -145,6 +151,7 @@ private:
     void createPerformanceStrip();
     void createTuningRow();
     void createPresetBar();
+    void createPresetBrowser();
     void wireEditControls();
     void showParameterMenu (const juce::String& parameterID, juce::Component& target);
 
@@ -178,6 +185,7 @@ private:
     juce::Label chorusSubLabel;
 
     std::unique_ptr<PresetBar> presetBar;
+    std::unique_ptr<PresetBrowser> presetBrowser;
 
     juce::TextButton undoButton;
     juce::TextButton redoButton;

@@ -1,3 +1,4 @@
+#include "presets/DataFolderLock.h"
 #include "presets/PresetLibrary.h"
 #include "presets/TextFiles.h"
 
@@ -10,12 +11,17 @@ namespace presets
 {
 
 // Favourites are stored by id, not by index, so they survive changes of the
-// index space: "factory:<index>" or "user:<preset name>".
+// index space: "factory:<index>" or "user:<preset name>". A name that would not
+// come back the same from a line of the file (a control character such as a
+// line break, white space at its end) is written as "userfile:" and the name
+// with '%', control characters and white space as %XX, byte by byte of its
+// UTF-8 form; readers that know only the first two forms skip such lines.
 
 namespace
 {
 const juce::String kFactoryPrefix ("factory:");
 const juce::String kUserPrefix ("user:");
+const juce::String kUserFilePrefix ("userfile:");
 
 bool contains (const std::vector<juce::String>& list, const juce::String& id)
 {
@@ -25,6 +31,80 @@ bool contains (const std::vector<juce::String>& list, const juce::String& id)
 bool isFactoryIndex (int i)
 {
     return i >= 0 && i < kNumFactoryPresets;
+}
+
+bool isEscaped (juce::juce_wchar c)
+{
+    return c == '%' || c < 33 || c == 127 || juce::CharacterFunctions::isWhitespace (c);
+}
+
+bool survivesALine (const juce::String& name)
+{
+    for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)
+        if (*p < 32 || *p == 127)
+            return false;
+
+    return name.isEmpty() || !juce::CharacterFunctions::isWhitespace (name.getLastCharacter());
+}
+
+juce::String escapedName (const juce::String& name)
+{
+    juce::String text;
+
+    for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        if (!isEscaped (*p))
+        {
+            text += *p;
+            continue;
+        }
+
+        char bytes[8] = {};
+        juce::CharPointer_UTF8 out (bytes);
+        out.write (*p);
+
+        for (const char* b = bytes; *b != 0; ++b)
+            text << "%" << juce::String::toHexString ((int) (unsigned char) *b).paddedLeft ('0', 2);
+    }
+
+    return text;
+}
+
+std::optional<juce::String> unescapedName (const juce::String& text)
+{
+    juce::MemoryOutputStream bytes;
+    const auto utf8 = text.toStdString();
+
+    for (size_t i = 0; i < utf8.size(); ++i)
+    {
+        if (utf8[i] != '%')
+        {
+            bytes.writeByte (utf8[i]);
+            continue;
+        }
+
+        const int high =
+            i + 2 < utf8.size()
+                ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) utf8[i + 1])
+                : -1;
+        const int low =
+            i + 2 < utf8.size()
+                ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) utf8[i + 2])
+                : -1;
+
+        if (high < 0 || low < 0)
+            return std::nullopt;
+
+        bytes.writeByte ((char) (high * 16 + low));
+        i += 2;
+    }
+
+    if (!juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()),
+                                                (int) bytes.getDataSize()))
+        return std::nullopt;
+
+    return juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()),
+                                   (int) bytes.getDataSize());
 }
 
 // The position of the first user preset of each name, so that ids are looked
@@ -40,36 +120,37 @@ std::map<juce::String, int> firstPositionsByName (const std::vector<UserPreset>&
 }
 } // namespace
 
-void PresetLibrary::loadFavorites()
+juce::String PresetLibrary::userFavoriteId (const juce::String& name)
 {
-    favoriteIds.clear();
+    return survivesALine (name) ? kUserPrefix + name : kUserFilePrefix + escapedName (name);
+}
 
+std::optional<juce::String> PresetLibrary::userPresetNameOfId (const juce::String& id)
+{
+    if (id.startsWith (kUserPrefix))
+        return id.substring (kUserPrefix.length());
+
+    if (id.startsWith (kUserFilePrefix))
+        return unescapedName (id.substring (kUserFilePrefix.length()));
+
+    return std::nullopt;
+}
+
+TextFileStatus PresetLibrary::readFavoritesFile (std::vector<juce::String>& ids,
+                                                 juce::String& problem) const
+{
+    ids.clear();
     juce::StringArray lines;
-    favoritesFileProblem.clear();
-
-    const auto file = getFavoritesFile();
-    juce::String problem;
-    const auto status = readTextFile (file, lines, problem);
-
-    if (status == TextFileStatus::unreadable)
-    {
-        // Whatever the file holds is the user's; rewriting it from an empty
-        // list would lose it. It is kept and the list lives in memory only.
-        favoritesFileProblem = problem;
-        juce::Logger::writeToLog ("Velmora Synth: the favourites file " + file.getFullPathName() +
-                                  " was not read because " + problem +
-                                  "; it is kept as it is, and favourites changed now are not "
-                                  "saved into it");
-    }
+    const auto status = readTextFile (getFavoritesFile(), lines, problem);
 
     if (status != TextFileStatus::read)
-        return;
+        return status;
 
     // Duplicates are found through a hashed set: a long file must not cost a
     // comparison of every pair of lines.
     std::unordered_set<juce::String> seen;
     seen.reserve ((size_t) lines.size());
-    favoriteIds.reserve ((size_t) lines.size());
+    ids.reserve ((size_t) lines.size());
 
     for (auto line : lines)
     {
@@ -78,20 +159,45 @@ void PresetLibrary::loadFavorites()
         if (line.isEmpty() || line.startsWithChar ('#'))
             continue;
 
-        if (!line.startsWith (kFactoryPrefix) && !line.startsWith (kUserPrefix))
+        if (!line.startsWith (kFactoryPrefix) && !line.startsWith (kUserPrefix) &&
+            !line.startsWith (kUserFilePrefix))
             continue;
 
         if (seen.insert (line).second)
-            favoriteIds.push_back (line);
+            ids.push_back (line);
+    }
+
+    return status;
+}
+
+void PresetLibrary::logFavoritesProblem (const juce::String& what) const
+{
+    juce::Logger::writeToLog ("Velmora Synth: " + what);
+}
+
+void PresetLibrary::loadFavorites()
+{
+    favoritesFileProblem.clear();
+    const auto file = getFavoritesFile();
+    // Looked at before reading: a change while reading shows at the next refresh.
+    readFavorites = stampNow (file);
+
+    juce::String problem;
+
+    if (readFavoritesFile (favoriteIds, problem) == TextFileStatus::unreadable)
+    {
+        // Whatever the file holds is the user's; rewriting it from an empty
+        // list would lose it. It is kept, and no star is given or taken
+        // while it cannot be read.
+        favoritesFileProblem = problem;
+        logFavoritesProblem ("the favourites file " + file.getFullPathName() +
+                             " was not read because " + problem +
+                             "; it is kept as it is, and no star can be given or taken "
+                             "until it can be read");
     }
 }
 
-void PresetLibrary::saveFavorites()
-{
-    saveFavoritesFile();
-}
-
-bool PresetLibrary::saveFavoritesFile()
+std::vector<juce::String> PresetLibrary::keptFavorites (const std::vector<juce::String>& ids) const
 {
     std::vector<juce::String> kept;
     std::set<juce::String> seen;
@@ -100,45 +206,134 @@ bool PresetLibrary::saveFavoritesFile()
     for (const auto& preset : userPresets)
         userNames.insert (preset.name);
 
-    for (const auto& id : favoriteIds)
+    for (const auto& id : ids)
     {
         bool keep = false;
 
         if (id.startsWith (kFactoryPrefix))
-        {
             keep = isFactoryIndex (readLeadingInt (id.substring (kFactoryPrefix.length())));
-        }
-        else if (id.startsWith (kUserPrefix))
-        {
-            keep = userNames.count (id.substring (kUserPrefix.length())) > 0;
-        }
+        else if (const auto name = userPresetNameOfId (id))
+            // Only the form this program writes for that name: another
+            // spelling of it would never show as the preset's star.
+            keep = userNames.count (*name) > 0 && userFavoriteId (*name) == id;
 
         if (keep && seen.insert (id).second)
             kept.push_back (id);
     }
 
-    favoriteIds = std::move (kept);
+    return kept;
+}
 
+bool PresetLibrary::writeFavoritesFile (const std::vector<juce::String>& ids) const
+{
+    // Joined in one pass: appending to one string id by id copies it each time.
+    juce::StringArray lines;
+    lines.ensureStorageAllocated ((int) ids.size());
+
+    for (const auto& id : ids)
+        lines.add (id);
+
+    const auto file = getFavoritesFile();
+    const auto text = ids.empty() ? juce::String() : lines.joinIntoString ("\n") + "\n";
+    return file.getParentDirectory().createDirectory().wasOk() && replaceTextFile (file, text);
+}
+
+void PresetLibrary::saveFavorites()
+{
+    favoriteIds = keptFavorites (favoriteIds);
     const auto file = getFavoritesFile();
 
     // A file that is there but could not be read is never replaced by the
-    // part of it this session knows: the stars live in memory only.
+    // part of it this session knows.
     if (favoritesFileProblem.isNotEmpty())
     {
-        juce::Logger::writeToLog ("Velmora Synth: favourites not saved; " + file.getFullPathName() +
-                                  " is kept because " + favoritesFileProblem);
-        return true;
+        logFavoritesProblem ("favourites not saved; " + file.getFullPathName() +
+                             " is kept because " + favoritesFileProblem);
+        return;
     }
 
-    // Joined in one pass: appending to one string id by id copies it each time.
-    juce::StringArray lines;
-    lines.ensureStorageAllocated ((int) favoriteIds.size());
+    if (!file.getParentDirectory().createDirectory().wasOk())
+        return;
 
-    for (const auto& id : favoriteIds)
-        lines.add (id);
+    const DataFolderLock lock (file.getParentDirectory());
 
-    const auto text = favoriteIds.empty() ? juce::String() : lines.joinIntoString ("\n") + "\n";
-    return file.getParentDirectory().createDirectory().wasOk() && replaceTextFile (file, text);
+    if (!lock.isLocked())
+    {
+        logFavoritesProblem ("favourites not saved into " + file.getFullPathName() + ": " +
+                             lock.getProblem());
+        return;
+    }
+
+    const auto seen = stampNow (file);
+
+    if (writeFavoritesFile (favoriteIds))
+        readFavorites = stampNow (file);
+    else
+        readFavorites = seen;
+}
+
+bool PresetLibrary::changeFavoritesFile (
+    const std::function<void (std::vector<juce::String>&)>& change)
+{
+    const auto file = getFavoritesFile();
+    const auto folder = file.getParentDirectory();
+
+    if (!folder.createDirectory().wasOk())
+    {
+        logFavoritesProblem ("favourites not changed: the folder " + folder.getFullPathName() +
+                             " cannot be made");
+        return false;
+    }
+
+    const DataFolderLock lock (folder);
+
+    if (!lock.isLocked())
+    {
+        logFavoritesProblem ("favourites not changed in " + file.getFullPathName() + ": " +
+                             lock.getProblem());
+        return false;
+    }
+
+    // Presets another instance saved since this one listed them keep their
+    // stars through the pruning below.
+    relistKeepingCurrent();
+
+    // A file that cannot be read changes nothing: the stars stay as shown,
+    // and the file stays as it is.
+    std::vector<juce::String> held;
+    juce::String problem;
+    const auto seen = stampNow (file);
+
+    if (readFavoritesFile (held, problem) == TextFileStatus::unreadable)
+    {
+        favoritesFileProblem = problem;
+        logFavoritesProblem ("favourites not changed: " + file.getFullPathName() +
+                             " is kept as it is because " + problem);
+        return false;
+    }
+
+    favoritesFileProblem.clear();
+    favoriteIds = std::move (held);
+    readFavorites = seen;
+
+    const bool present = file.existsAsFile();
+    auto changed = favoriteIds;
+    change (changed);
+    changed = keptFavorites (changed);
+
+    if (present && changed == favoriteIds)
+        return true;
+
+    if (!writeFavoritesFile (changed))
+    {
+        logFavoritesProblem ("favourites not changed: " + file.getFullPathName() +
+                             " could not be written");
+        return false;
+    }
+
+    favoriteIds = std::move (changed);
+    readFavorites = stampNow (file);
+    return true;
 }
 
 juce::String PresetLibrary::getFavoriteIdForIndex (int index) const
@@ -147,7 +342,7 @@ juce::String PresetLibrary::getFavoriteIdForIndex (int index) const
         return {};
 
     if (index >= kNumFactoryPresets)
-        return kUserPrefix + userPresets[(size_t) (index - kNumFactoryPresets)].name;
+        return userFavoriteId (userPresets[(size_t) (index - kNumFactoryPresets)].name);
 
     return kFactoryPrefix + juce::String (index);
 }
@@ -165,18 +360,21 @@ void PresetLibrary::toggleFavorite (int index)
     if (id.isEmpty())
         return;
 
-    // A star that cannot be written is not given: the list in memory stays as
-    // it was, so that it agrees with the file and with the next session.
-    auto before = favoriteIds;
-    const auto it = std::find (favoriteIds.begin(), favoriteIds.end(), id);
+    // The change the player asked for, as this instance showed the star; it
+    // is applied to what the file holds now. A star that cannot be written is
+    // not given: the list then shows what the file holds.
+    const bool give = !contains (favoriteIds, id);
 
-    if (it == favoriteIds.end())
-        favoriteIds.push_back (id);
-    else
-        favoriteIds.erase (it);
+    changeFavoritesFile (
+        [&] (std::vector<juce::String>& ids)
+        {
+            const auto it = std::find (ids.begin(), ids.end(), id);
 
-    if (!saveFavoritesFile())
-        favoriteIds = std::move (before);
+            if (give && it == ids.end())
+                ids.push_back (id);
+            else if (!give && it != ids.end())
+                ids.erase (it);
+        });
 }
 
 std::vector<int> PresetLibrary::getFavoriteIndices() const
@@ -196,9 +394,9 @@ std::vector<int> PresetLibrary::getFavoriteIndices() const
             if (isFactoryIndex (i))
                 index = i;
         }
-        else if (id.startsWith (kUserPrefix))
+        else if (const auto name = userPresetNameOfId (id))
         {
-            const auto found = userPositions.find (id.substring (kUserPrefix.length()));
+            const auto found = userPositions.find (*name);
 
             if (found != userPositions.end())
                 index = kNumFactoryPresets + found->second;

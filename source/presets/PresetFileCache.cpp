@@ -39,6 +39,34 @@ bool PresetFileCache::Stamp::operator== (const Stamp& other) const noexcept
            changedSeconds == other.changedSeconds && changedNanos == other.changedNanos;
 }
 
+bool PresetFileCache::stampOf (const juce::File& file, Stamp& stamp)
+{
+#if JUCE_WINDOWS
+    if (!file.exists())
+        return false;
+
+    stamp = Stamp {};
+    stamp.size = file.getSize();
+    const auto modified = file.getLastModificationTime().toMilliseconds();
+    stamp.modifiedSeconds = modified / 1000;
+    stamp.modifiedNanos = (modified % 1000) * 1000000;
+    return true;
+#else
+    struct stat info;
+
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return false;
+
+    stamp = stampFromInfo (info);
+    return true;
+#endif
+}
+
+bool PresetFileCache::isSettled (const Stamp& stamp, std::int64_t now) noexcept
+{
+    return std::max (stamp.modifiedSeconds, stamp.changedSeconds) + kSettleSeconds < now;
+}
+
 std::vector<PresetFileCache::ListedFile> PresetFileCache::readFolder (const juce::File& folder)
 {
     std::vector<ListedFile> listed;
@@ -138,9 +166,7 @@ bool PresetFileCache::read (const std::string& name, const juce::File& file, boo
     values.clear();
     const bool accepted = readTextFileLines (file, lines) && parseUserPresetLines (lines, values);
 
-    const auto latest = std::max (stamp.modifiedSeconds, stamp.changedSeconds);
-
-    if (stamped && latest + kSettleSeconds < now)
+    if (stamped && isSettled (stamp, now))
         entries[name] = Entry { stamp, accepted, values, pass };
     else
         entries.erase (name);

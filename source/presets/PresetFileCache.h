@@ -59,6 +59,15 @@ public:
         bool operator== (const Stamp& other) const noexcept;
     };
 
+    // The stamp of whatever the path names (a file or a folder, links
+    // followed), or false when nothing can be looked at there.
+    static bool stampOf (const juce::File& file, Stamp& stamp);
+
+    // Whether a stamp taken at `now` (seconds since 1970) can be trusted to
+    // change with the next change: its times lie more than kSettleSeconds
+    // before now.
+    static bool isSettled (const Stamp& stamp, std::int64_t now) noexcept;
+
 private:
     struct Entry
     {

@@ -1,5 +1,7 @@
 #include "presets/PresetLibrary.h"
 
+#include <ctime>
+
 namespace presets
 {
 PresetLibrary::PresetLibrary (juce::AudioProcessor& processorToUse)
@@ -44,5 +46,76 @@ juce::File PresetLibrary::getFavoritesFile()
 void PresetLibrary::setDataFolderOverride (const juce::File& folder)
 {
     dataFolderOverride = folder;
+}
+
+// Following what other instances write into the shared data folder.
+
+PresetLibrary::SeenStamp PresetLibrary::stampNow (const juce::File& file)
+{
+    SeenStamp seen;
+    seen.present = PresetFileCache::stampOf (file, seen.stamp);
+    // Nothing there counts as settled: whatever appears has a stamp.
+    seen.settled = !seen.present ||
+                   PresetFileCache::isSettled (seen.stamp, (std::int64_t) std::time (nullptr));
+    return seen;
+}
+
+bool PresetLibrary::changedSince (const SeenStamp& seen, const SeenStamp& now)
+{
+    // A stamp taken within the settle window may not change with the next
+    // write (coarse file system clocks), so it never vouches for anything.
+    if (!seen.settled)
+        return true;
+
+    return seen.present != now.present || (now.present && !(seen.stamp == now.stamp));
+}
+
+void PresetLibrary::relistKeepingCurrent()
+{
+    const int position = currentPresetIndex - kNumFactoryPresets;
+    const bool onUserPreset = position >= 0 && position < (int) userPresets.size();
+    const auto currentFile = onUserPreset ? userPresets[(size_t) position].file : juce::File();
+
+    loadUserPresets();
+
+    if (!onUserPreset)
+        return;
+
+    currentPresetIndex = -1;
+
+    for (size_t i = 0; i < userPresets.size(); ++i)
+    {
+        if (userPresets[i].file == currentFile)
+        {
+            currentPresetIndex = kNumFactoryPresets + (int) i;
+            break;
+        }
+    }
+}
+
+bool PresetLibrary::refreshIfChanged()
+{
+    bool changed = false;
+
+    if (changedSince (listedFolder, stampNow (getUserPresetsFolder())))
+    {
+        const auto before = userPresets;
+        relistKeepingCurrent();
+
+        const auto same = [] (const UserPreset& a, const UserPreset& b)
+        { return a.name == b.name && a.file == b.file && a.values == b.values; };
+
+        changed = !std::equal (before.begin(), before.end(), userPresets.begin(), userPresets.end(),
+                               same);
+    }
+
+    if (changedSince (readFavorites, stampNow (getFavoritesFile())))
+    {
+        const auto before = favoriteIds;
+        loadFavorites();
+        changed = changed || before != favoriteIds;
+    }
+
+    return changed;
 }
 } // namespace presets

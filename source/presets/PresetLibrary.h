@@ -2,10 +2,13 @@
 
 #include "presets/FactoryPresets.h"
 #include "presets/PresetFileCache.h"
+#include "presets/TextFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,6 +29,11 @@ struct UserPreset
 //
 // It knows the processor only as a list of parameters (found by their IDs), so
 // it works with any processor that has them. Message thread only.
+//
+// Several libraries (two tracks of a project, two programs) may share one data
+// folder. A change of the favourites is made under the data folder's lock to
+// what the file holds at that moment, so that no instance writes back a list
+// it read earlier; refreshIfChanged shows what the others wrote.
 //
 // Index space: 0..127 the factory presets, 128 + i the i-th user preset of the
 // name-sorted list, -1 none.
@@ -79,7 +87,11 @@ public:
     bool deleteUserPreset (int index);
 
     //==========================================================================
-    // Favourites, by id: "factory:<index>" or "user:<preset name>".
+    // Favourites, by id: "factory:<index>" or "user:<preset name>" (a name
+    // that would not survive a line of the file, "userfile:" and the name
+    // with its control characters, white space and '%' as %XX). Toggling
+    // gives or takes the star as this library shows it, applied to what the
+    // file holds at that moment.
     void loadFavorites();
     void saveFavorites();
     juce::String getFavoriteIdForIndex (int index) const;
@@ -89,15 +101,45 @@ public:
     const std::vector<juce::String>& getFavoriteIds() const { return favoriteIds; }
     // Why the favourites file that is there was not read (too large, not a
     // regular file, not readable), or empty. While it is set, saving keeps
-    // that file as it is and the favourites live in memory only.
+    // that file as it is, and a star can be neither given nor taken away: a
+    // star that cannot be written is not given.
     const juce::String& getFavoritesFileProblem() const { return favoritesFileProblem; }
+
+    //==========================================================================
+    // Another instance's changes
+    // Reads the user preset folder and the favourites file again when they
+    // changed since this library last read or wrote them (one look at the
+    // folder and one at the file when nothing changed), keeping the current
+    // preset on the same file (none when its file is gone). True when the
+    // list of presets or of favourites is now different: a menu or a list
+    // showing them should then be built again. Meant for a menu or a browser
+    // that opens, and for a timer.
+    bool refreshIfChanged();
 
 private:
     juce::RangedAudioParameter* findParameter (const juce::String& id) const;
     // The (parameter ID, plain value) list of a preset index.
     std::vector<std::pair<juce::String, float>> getPresetValues (int index) const;
-    // saveFavorites, telling whether the file was written.
-    bool saveFavoritesFile();
+
+    // The favourite id of a user preset's name, and the name a user id names.
+    static juce::String userFavoriteId (const juce::String& name);
+    static std::optional<juce::String> userPresetNameOfId (const juce::String& id);
+
+    // loadUserPresets, then the current preset put back on the same file.
+    void relistKeepingCurrent();
+
+    // What the favourites file holds, read as loadFavorites reads it.
+    TextFileStatus readFavoritesFile (std::vector<juce::String>& ids, juce::String& problem) const;
+    // The ids that name an existing preset, each once, in order.
+    std::vector<juce::String> keptFavorites (const std::vector<juce::String>& ids) const;
+    bool writeFavoritesFile (const std::vector<juce::String>& ids) const;
+    // Under the data folder's lock: the preset list and the favourites read
+    // again, the change applied to the favourites the file holds, and the
+    // result written when it differs. False (and the list in memory as the
+    // file holds it) when the file cannot be read or written, or the lock
+    // was not obtained.
+    bool changeFavoritesFile (const std::function<void (std::vector<juce::String>&)>& change);
+    void logFavoritesProblem (const juce::String& what) const;
 
     juce::AudioProcessor& processor;
     std::map<juce::String, juce::RangedAudioParameter*> parametersById;
@@ -109,6 +151,18 @@ private:
     std::vector<float> presetSnapshot;
     std::vector<juce::String> favoriteIds;
     juce::String favoritesFileProblem;
+
+    // What the user preset folder and the favourites file looked like when
+    // they were last read (nothing: not there, or not settled, so that the
+    // next refresh reads them again).
+    struct SeenStamp
+    {
+        bool present = false, settled = false;
+        PresetFileCache::Stamp stamp;
+    };
+    static SeenStamp stampNow (const juce::File& file);
+    static bool changedSince (const SeenStamp& seen, const SeenStamp& now);
+    SeenStamp listedFolder, readFavorites;
 
     static juce::File dataFolderOverride;
 

@@ -16,21 +16,19 @@ void PresetLibrary::loadUserPresets()
     userPresets.clear();
 
     const auto folder = getUserPresetsFolder();
+    // Looked at before listing: a change while listing shows at the next refresh.
+    listedFolder = stampNow (folder);
 
     if (!folder.isDirectory())
         return;
 
+    // Every readable preset file is listed under its own name, also one this
+    // program would not save under (a copied-in "Pad: Warm", a name of 70
+    // characters, a line break); its favourite id carries the name exactly.
     // Files unchanged since the last listing are not read again.
     for (auto& listed : userPresetFiles.readFolder (folder))
     {
-        // Only names this program can save: a name that sanitising would
-        // change (a line break or another control character, a forbidden
-        // character, white space at either end, more than 64 characters)
-        // cannot be written as a favourite id line and read back the same.
         const auto name = listed.file.getFileNameWithoutExtension();
-
-        if (name != sanitiseUserPresetName (name))
-            continue;
 
         if (!listed.accepted || listed.values.empty())
             continue;
@@ -121,22 +119,26 @@ bool PresetLibrary::deleteUserPreset (int index)
         return false;
 
     const auto file = userPresets[(size_t) position].file;
-    const auto favouriteId = "user:" + userPresets[(size_t) position].name;
+    const auto favouriteId = getFavoriteIdForIndex (index);
     const bool wasFavourite =
         std::find (favoriteIds.begin(), favoriteIds.end(), favouriteId) != favoriteIds.end();
 
     if (file.exists() && !file.deleteFile())
         return false;
 
-    loadUserPresets();
-
+    // The list is read again with what other instances changed meanwhile;
+    // the current preset stays on its file (none when it was this one).
     if (currentPresetIndex == index)
         currentPresetIndex = -1;
-    else if (currentPresetIndex > index)
-        --currentPresetIndex;
 
-    if (wasFavourite)
-        saveFavorites();
+    relistKeepingCurrent();
+
+    // The star goes from what the favourites file holds now (another
+    // instance may have given it), and with it any id that names no preset.
+    if (wasFavourite || getFavoritesFile().existsAsFile())
+        changeFavoritesFile (
+            [&] (std::vector<juce::String>& ids)
+            { ids.erase (std::remove (ids.begin(), ids.end(), favouriteId), ids.end()); });
 
     return true;
 }

@@ -7,7 +7,9 @@
 #include "EditorTestSupport.h"
 #include "style/VelmoraLookAndFeel.h"
 #include "support/TempDataFolder.h"
+#include "widgets/WidgetTestSupport.h"
 
+#include <algorithm>
 #include <vector>
 
 using editortest::child;
@@ -53,8 +55,9 @@ protected:
 
 TEST_F (PresetBarAlone, ControlsLieInsideTheBarWithoutOverlapAndClicksPassBetweenThem)
 {
-    const char* ids[] = { "presetLabel",    "prevButton", "presetCombo",  "nextButton",
-                          "favoriteButton", "saveButton", "deleteButton", "modifiedIndicator" };
+    const char* ids[] = { "presetLabel",  "prevButton",        "presetCombo",
+                          "nextButton",   "favoriteButton",    "saveButton",
+                          "deleteButton", "modifiedIndicator", "browseButton" };
 
     EXPECT_EQ (bar.getComponentID(), "presetBar");
     EXPECT_EQ (bar.getNumChildComponents(), (int) std::size (ids));
@@ -102,4 +105,25 @@ TEST_F (PresetBarAlone, RecallsGoThroughTheCallbackAndTheStarThroughTheLibrary)
     ASSERT_FALSE (menuLines (combo()).empty());
     EXPECT_EQ (menuLines (combo()).front().id, 6) << "the starred preset leads the menu";
     EXPECT_EQ (recalled.size(), 2u) << "starring recalls nothing";
+}
+
+TEST_F (PresetBarAlone, TheMenuShowsWhatAnotherInstanceWroteWhenItIsPressed)
+{
+    FmSynthAudioProcessor other;
+    ASSERT_TRUE (other.saveUserPreset ("Elsewhere"));
+    other.toggleFavorite (3);
+
+    const auto hasItem = [this] (int id)
+    {
+        const auto lines = menuLines (combo());
+        return std::any_of (lines.begin(), lines.end(),
+                            [id] (const editortest::MenuLine& l) { return l.id == id; });
+    };
+
+    ASSERT_FALSE (hasItem (129)) << "the menu was built before the other instance saved";
+
+    bar.mouseDown (widgettest::mouseAt (combo(), { 5.0f, 5.0f }));
+    EXPECT_TRUE (hasItem (129)) << "the other instance's preset";
+    ASSERT_FALSE (menuLines (combo()).empty());
+    EXPECT_EQ (menuLines (combo()).front().id, 4) << "the other instance's star leads the menu";
 }

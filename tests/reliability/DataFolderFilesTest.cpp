@@ -1,8 +1,8 @@
 // Data folder files that the processor reads while it is built, so that a
 // fault in reading them crashes the host as it opens the instrument: files
 // of nothing but a byte-order mark, favourites files that were not read and
-// must survive the next star, and preset names that no favourite id can
-// carry through a line of the favourites file.
+// must survive the next star, and preset names that a favourite id carries
+// through a line of the favourites file only when they are escaped.
 #include "presets/TextFiles.h"
 #include "reliability/AssertionCatcher.h"
 #include "reliability/InputChecks.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,7 +122,8 @@ TEST (DataFolderFiles, AFavouritesFileThatWasNotReadIsNeverReplaced)
         p.toggleFavorite (2);
         p.toggleFavorite (5);
         p.toggleFavorite (2);
-        EXPECT_EQ (p.getFavoriteIndices(), (std::vector<int> { 5 })) << c.what << ": in memory";
+        // A star that cannot be written is not given, nor taken away.
+        EXPECT_EQ (p.getFavoriteIndices(), (std::vector<int> {})) << c.what << ": not given";
 
         struct stat after;
         ASSERT_EQ (lstat (file.getFullPathName().toRawUTF8(), &after), 0) << c.what;
@@ -134,46 +136,81 @@ TEST (DataFolderFiles, AFavouritesFileThatWasNotReadIsNeverReplaced)
     }
 }
 
-TEST (DataFolderFiles, EveryListedPresetNameRoundTripsAsAFavourite)
+TEST (DataFolderFiles, EveryReadablePresetFileIsListedRecalledStarredAndDeleted)
 {
-    // Names that saving would change cannot be written as an id line and read
-    // back the same ("user:Line\r\nBreak" read back as "user:Line"), so such
-    // files are not listed; every listed preset keeps its star over a reload.
+    // Files copied in from elsewhere, under names this program would not save
+    // under: each is listed under its own name, recalls its own values, keeps
+    // its star through a reload (also where the name cannot be one line of
+    // the favourites file, or looks like an escaped name) and can be deleted
+    // with its star.
     TempDataFolder folder;
-    const juce::String refused[] = {
-        "Line\r\nBreak", "Line\nBreak",
-        "Tab\tName",     " Leading",
-        "Trailing ",     "Colon:Name",
-        "Star*",         "Question?",
-        "Quote\"",       juce::String::repeatedString ("x", 65),
+    const juce::String names[] = {
+        "Pad: Warm",
+        "q?",
+        " lead",
+        juce::String::repeatedString ("x", 70),
+        "Line\r\nBreak",
+        "Line\nBreak",
+        "Tab\tName",
+        "Trailing ",
+        "Star*",
+        "Quote\"",
+        "a|b<c>d\\e",
+        "100%",
+        "a%0Ab",
+        "a%",
+        "Line",
+        "Break",
+        juce::String::fromUTF8 ("Ünïcødé ★"),
+        "Spaces  inside",
+        "x",
     };
-    const juce::String accepted[] = { "Line", "Break", juce::String::fromUTF8 ("Ünïcødé ★"),
-                                      "Spaces  inside", "x" };
 
-    for (const auto& name : refused)
-        folder.writePreset (name + ".velmora", kValidPreset);
-    for (const auto& name : accepted)
-        folder.writePreset (name + ".velmora", kValidPreset);
+    std::map<juce::String, float> levels;
+    float level = 0.01f;
+
+    for (const auto& name : names)
+    {
+        folder.writePreset (name + ".velmora",
+                            "VelmoraPreset 1\r\nop1_level=" + juce::String (level) + "\r\n");
+        levels[name] = level;
+        level += 0.04f;
+    }
+
+    const auto indexOf = [] (const FmSynthAudioProcessor& p, const juce::String& name)
+    {
+        const auto& list = p.getUserPresets();
+
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].name == name)
+                return FmSynthAudioProcessor::kNumFactoryPresets + (int) i;
+
+        return -1;
+    };
 
     std::vector<juce::String> starred;
 
     {
         FmSynthAudioProcessor p;
-        ASSERT_EQ (p.getUserPresets().size(), std::size (accepted));
+        ASSERT_EQ (p.getUserPresets().size(), std::size (names));
 
-        for (int i = 0; i < (int) p.getUserPresets().size(); ++i)
+        for (const auto& name : names)
         {
-            const int index = FmSynthAudioProcessor::kNumFactoryPresets + i;
-            EXPECT_EQ (
-                FmSynthAudioProcessor::sanitiseUserPresetName (p.getUserPresets()[(size_t) i].name),
-                p.getUserPresets()[(size_t) i].name);
+            const int index = indexOf (p, name);
+            ASSERT_GE (index, 0) << "not listed: " << name;
+
+            p.loadPreset (index);
+            EXPECT_NEAR (p.getApvts().getRawParameterValue ("op1_level")->load(), levels[name],
+                         1e-5)
+                << "recalled: " << name;
+
             p.toggleFavorite (index);
-            starred.push_back (p.getUserPresets()[(size_t) i].name);
+            EXPECT_TRUE (p.isFavorite (index)) << "starred: " << name;
+            starred.push_back (name);
         }
     }
 
     FmSynthAudioProcessor reloaded;
-    ASSERT_EQ (reloaded.getUserPresets().size(), starred.size());
     std::vector<juce::String> starredAfterReload;
 
     for (int index : reloaded.getFavoriteIndices())
@@ -183,6 +220,28 @@ TEST (DataFolderFiles, EveryListedPresetNameRoundTripsAsAFavourite)
 
     EXPECT_EQ (starredAfterReload, starred);
 
-    for (int i = 0; i < (int) reloaded.getUserPresets().size(); ++i)
-        EXPECT_TRUE (reloaded.isFavorite (FmSynthAudioProcessor::kNumFactoryPresets + i));
+    for (const auto& name : names)
+        EXPECT_TRUE (reloaded.isFavorite (indexOf (reloaded, name))) << "read back: " << name;
+
+    // Saving a recalled preset under its name writes the name saving makes of
+    // it, and leaves the original file and its star as they were.
+    reloaded.loadPreset (indexOf (reloaded, "Pad: Warm"));
+    ASSERT_TRUE (reloaded.saveUserPreset ("Pad: Warm"));
+    EXPECT_EQ (reloaded.getCurrentPresetIndex(), indexOf (reloaded, "Pad_ Warm"));
+    EXPECT_TRUE (reloaded.isFavorite (indexOf (reloaded, "Pad: Warm")));
+    EXPECT_FALSE (reloaded.isFavorite (indexOf (reloaded, "Pad_ Warm")));
+
+    for (const auto& name : names)
+    {
+        const int index = indexOf (reloaded, name);
+        const auto file = reloaded.getUserPresets()[(size_t) (index - 128)].file;
+        ASSERT_TRUE (reloaded.deleteUserPreset (index)) << "deleted: " << name;
+        EXPECT_FALSE (file.exists()) << name;
+        EXPECT_EQ (indexOf (reloaded, name), -1) << name;
+    }
+
+    EXPECT_TRUE (reloaded.getFavoriteIds().empty());
+    EXPECT_EQ (FmSynthAudioProcessor::getFavoritesFile().loadFileAsString(), "")
+        << "every star went with its preset";
+    EXPECT_EQ (reloaded.getUserPresets().size(), 1u) << "only the preset saved above is left";
 }

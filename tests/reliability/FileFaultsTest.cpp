@@ -323,10 +323,10 @@ TEST (FileFaults, HugeFilesAreNotReadWhole)
         EXPECT_TRUE (p.getFavoriteIds().empty()) << c.what;
 
         // The huge favourites file is the user's and is never replaced by
-        // what the program knows of it; a change lives in memory only.
+        // what the program knows of it; a star that cannot be written is not given.
         const auto sizeBefore = folder.favourites().getSize();
         p.toggleFavorite (2);
-        EXPECT_TRUE (p.isFavorite (2)) << c.what;
+        EXPECT_FALSE (p.isFavorite (2)) << c.what;
         EXPECT_EQ (folder.favourites().getSize(), sizeBefore) << c.what;
         EXPECT_FALSE (p.getFavoritesFileProblem().isEmpty()) << c.what;
     }
@@ -564,10 +564,10 @@ TEST (FileFaults, FavouritesFileThatIsADirectory)
         FmSynthAudioProcessor p;
         EXPECT_TRUE (p.getFavoriteIds().empty()) << c.what;
 
-        // A favourites file that is there but cannot be read is kept as it is;
-        // stars given now live in memory only.
+        // A favourites file that is there but cannot be read is kept as it is,
+        // and a star that cannot be written is not given.
         p.toggleFavorite (5);
-        EXPECT_TRUE (p.isFavorite (5)) << c.what << ": kept in memory";
+        EXPECT_FALSE (p.isFavorite (5)) << c.what << ": not given";
         EXPECT_TRUE (folder.favourites().isDirectory()) << c.what;
         if (c.withContent)
         {

@@ -7,6 +7,8 @@
 #include "Phrases.h"
 #include "PresetFileInput.h"
 #include "PresetSetup.h"
+#include "SimilarPresets.h"
+#include "TimbreTable.h"
 #include "WavFileOutput.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/UserPresetFormat.h"
@@ -126,7 +128,15 @@ juce::String helpText()
            "  velmora-render --audition DIR [--jobs N]\n"
            "      Renders every factory preset on the phrase of its category into DIR: a\n"
            "      WAV and a PNG per preset, index.html (open it in a browser) and\n"
-           "      measurements.csv. Uses N threads (default: one per core).\n";
+           "      measurements.csv. Uses N threads (default: one per core).\n"
+           "\n"
+           "  velmora-render --similar N|NAME [--count N]\n"
+           "      Prints the presets (factory and user) whose measured timbre lies nearest\n"
+           "      to the preset's, nearest first, with their distances (default: eight).\n"
+           "\n"
+           "  velmora-render --timbre-table FILE.cpp [--jobs N]\n"
+           "      Measures every factory preset's timbre and writes the table the\n"
+           "      program compiles in (source/timbre/FactoryTimbreTable.cpp).\n";
 }
 
 juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
@@ -143,6 +153,9 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
     bool sawAudition = false;
     bool sawList = false;
     bool sawJobs = false;
+    bool sawSimilar = false;
+    bool sawCount = false;
+    bool sawTable = false;
 
     for (int i = 0; i < args.size(); ++i)
     {
@@ -163,13 +176,46 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
                  arg == "--midi" || arg == "--phrase" || arg == "--sample-rate" ||
                  arg == "--block-size" || arg == "--tail" || arg == "--out" || arg == "--quality" ||
                  arg == "--max-length" || arg == "--audition" || arg == "--jobs" ||
-                 arg == "--scl" || arg == "--kbm")
+                 arg == "--scl" || arg == "--kbm" || arg == "--similar" || arg == "--count" ||
+                 arg == "--timbre-table")
         {
             if (!hasValue)
                 return needsValue (arg);
 
             const auto v = value();
             double number = 0.0;
+
+            if (arg == "--similar")
+            {
+                if (v.trim().isEmpty())
+                    return "--similar needs an index or a name (see --list-presets)";
+
+                sawSimilar = true;
+                cl.similarTo = v;
+                continue;
+            }
+
+            if (arg == "--count")
+            {
+                sawCount = true;
+
+                if (!parseNumber (v, number) || number < 1 || number > 1000 ||
+                    number != std::floor (number))
+                    return "--count must be a whole number from 1 to 1000, got '" + v + "'";
+
+                cl.count = (int) number;
+                continue;
+            }
+
+            if (arg == "--timbre-table")
+            {
+                if (v.trim().isEmpty())
+                    return "--timbre-table needs a file to write";
+
+                sawTable = true;
+                cl.timbreTableFile = argumentFile (v);
+                continue;
+            }
 
             if (arg == "--audition")
             {
@@ -288,13 +334,30 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
         }
     }
 
-    const int modes = (sawList ? 1 : 0) + (sawAudition ? 1 : 0) + (sawRenderOption ? 1 : 0);
+    const int modes = (sawList ? 1 : 0) + (sawAudition ? 1 : 0) + (sawRenderOption ? 1 : 0) +
+                      (sawSimilar ? 1 : 0) + (sawTable ? 1 : 0);
 
     if (modes > 1)
-        return "--list-presets, --audition and rendering one file are separate commands";
+        return "--list-presets, --audition, --similar, --timbre-table and rendering one file "
+               "are separate commands";
 
-    if (sawJobs && !sawAudition)
-        return "--jobs goes with --audition";
+    if (sawJobs && !sawAudition && !sawTable)
+        return "--jobs goes with --audition or --timbre-table";
+
+    if (sawCount && !sawSimilar)
+        return "--count goes with --similar";
+
+    if (sawSimilar)
+    {
+        cl.mode = CommandLine::Mode::similar;
+        return {};
+    }
+
+    if (sawTable)
+    {
+        cl.mode = CommandLine::Mode::timbreTable;
+        return {};
+    }
 
     if (sawList)
     {
@@ -553,6 +616,46 @@ int runAudition (const CommandLine& cl)
                { kFixedPresets.begin(), kFixedPresets.end() });
     printList ("Outside the +-4 dB window", r.outsideWindow);
     printList ("Peaks above +6 dBFS", r.tooHot);
+    return 0;
+}
+int runSimilar (const CommandLine& cl)
+{
+    // The user's presets are read from a private copy, as a render reads them.
+    const auto userPresets = FmSynthAudioProcessor::getUserPresetsFolder();
+    ScopedDataFolder dataFolder;
+    dataFolder.copyUserPresetsFrom (userPresets);
+    FmSynthAudioProcessor processor;
+
+    const int index = findPreset (processor, cl.similarTo);
+
+    if (index < 0)
+    {
+        printError ("no preset '" + cl.similarTo + "' (see --list-presets)");
+        return 1;
+    }
+
+    const int jobs = (int) std::max (1u, std::thread::hardware_concurrency());
+
+    for (const auto& line : similarPresetLines (processor, index, cl.count, jobs))
+        std::printf ("%s\n", line.toRawUTF8());
+
+    return 0;
+}
+
+int runTimbreTable (const CommandLine& cl)
+{
+    ScopedDataFolder dataFolder; // factory presets only
+    const int jobs =
+        cl.jobs > 0 ? cl.jobs : (int) std::max (1u, std::thread::hardware_concurrency());
+    const auto text = timbreTableSource (measureFactoryTimbre (jobs));
+
+    if (!writeSourceFile (cl.timbreTableFile, text))
+    {
+        printError ("cannot write '" + cl.timbreTableFile.getFullPathName() + "'");
+        return 1;
+    }
+
+    std::printf ("Wrote %s\n", cl.timbreTableFile.getFullPathName().toRawUTF8());
     return 0;
 }
 } // namespace render

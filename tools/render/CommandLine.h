@@ -14,7 +14,9 @@ struct CommandLine
         help,
         listPresets,
         render,
-        audition
+        audition,
+        similar,
+        timbreTable
     };
 
     Mode mode = Mode::help;
@@ -38,6 +40,13 @@ struct CommandLine
     // Audition
     juce::File auditionFolder;
     int jobs = 0; // 0: one per core
+
+    // Similar presets: the preset (index or name) and how many to print
+    juce::String similarTo;
+    int count = 8;
+
+    // The factory bank's feature table, written as a source file
+    juce::File timbreTableFile;
 };
 
 // Reads the arguments (without the program name). Returns an empty string on
@@ -51,4 +60,6 @@ juce::String helpText();
 int runListPresets();
 int runRender (const CommandLine& cl);
 int runAudition (const CommandLine& cl);
+int runSimilar (const CommandLine& cl);
+int runTimbreTable (const CommandLine& cl);
 } // namespace render

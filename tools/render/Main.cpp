@@ -46,6 +46,12 @@ int main (int argc, char** argv)
             case render::CommandLine::Mode::audition:
                 exitCode = render::runAudition (cl);
                 break;
+            case render::CommandLine::Mode::similar:
+                exitCode = render::runSimilar (cl);
+                break;
+            case render::CommandLine::Mode::timbreTable:
+                exitCode = render::runTimbreTable (cl);
+                break;
             case render::CommandLine::Mode::help:
                 break;
         }

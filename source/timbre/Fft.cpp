@@ -1,9 +1,9 @@
-#include "Fft.h"
+#include "timbre/Fft.h"
 
 #include <cmath>
 #include <utility>
 
-namespace render
+namespace timbre
 {
 Fft::Fft (int order)
     : n (1 << order)
@@ -65,4 +65,4 @@ std::vector<float> hannWindow (int length)
 
     return w;
 }
-} // namespace render
+} // namespace timbre

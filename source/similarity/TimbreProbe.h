@@ -1,0 +1,27 @@
+#pragma once
+
+#include "presets/UserPresetFormat.h"
+#include "timbre/TimbreFeatures.h"
+
+#include <atomic>
+
+// Rendering a preset's sound the one way its features are measured: the probe
+// note (timbre::kProbeNote ...) through a new processor, in 512-sample blocks.
+// Any thread but the audio thread; each call builds its own processor.
+namespace similarity
+{
+inline constexpr int kProbeBlockSize = 512;
+
+// The probe's samples (the mean of the output channels) for a preset's
+// (parameter ID, plain value) list, applied as a recall applies it: every
+// parameter at its default first, then the list; the master volume and the
+// bend range stay at their defaults. An empty result when stop became true.
+std::vector<float> renderProbe (const presets::ParameterValues& values,
+                                const std::atomic<bool>* stop = nullptr);
+
+// renderProbe measured.
+timbre::Features measurePreset (const presets::ParameterValues& values);
+
+// A factory preset's list, as measurePreset takes it.
+presets::ParameterValues factoryPresetValues (int index);
+} // namespace similarity
