@@ -91,6 +91,23 @@ PresetBar::PresetBar (presets::PresetLibrary& presetLibrary,
     modifiedIndicator.setName ("modifiedIndicator");
     modifiedIndicator.setComponentID ("modifiedIndicator");
     modifiedIndicator.setTitle ("Preset modified");
+
+    const std::pair<juce::SettableTooltipClient*, const char*> tooltips[] = {
+        { &presetCombo, "Choose a preset: your favourites first, then the factory sounds by "
+                        "category, then your own presets" },
+        { &prevButton, "Previous preset in the menu's order (wraps round)" },
+        { &nextButton, "Next preset in the menu's order (wraps round)" },
+        { &favoriteButton, "Star this preset as a favourite (favourites head the menu); click "
+                           "again to un-star it" },
+        { &saveButton, "Save the sound as a user preset under a name" },
+        { &deleteButton, "Delete the current user preset (asks first; factory presets cannot be "
+                         "deleted)" },
+        { &browseButton, "Browse, search and filter the presets" },
+        { &modifiedIndicator, "The sound differs from the preset as it was recalled or saved" },
+    };
+
+    for (const auto& [client, text] : tooltips)
+        client->setTooltip (text);
     modifiedIndicator.setText ("*", juce::dontSendNotification);
     modifiedIndicator.setFont (velmoraFont (18.0f, true));
     modifiedIndicator.setColour (juce::Label::textColourId, palette::kSelectedRing);

@@ -157,6 +157,7 @@ void VelmoraEditorContent::createAlgorithmSection()
 
     algorithmDiagram.setComponentID ("algorithmDiagram");
     algorithmDiagram.setTitle ("Algorithm diagram");
+    algorithmDiagram.setHelpText ("Click a node to edit that operator");
     algorithmDiagram.onOperatorClicked = [this] (int index) { selectOperator (index); };
     addAndMakeVisible (algorithmDiagram);
 
@@ -166,6 +167,9 @@ void VelmoraEditorContent::createAlgorithmSection()
         button.setComponentID ("opButton" + juce::String (i + 1));
         button.setButtonText ("Op " + juce::String (i + 1));
         button.setTitle ("Operator " + juce::String (i + 1));
+        button.setTooltip ("Show operator " + juce::String (i + 1) +
+                           "'s waveform, ratio, level and envelope on the page below (or click "
+                           "its node in the diagram)");
         button.setClickingTogglesState (true);
         button.setRadioGroupId (1);
         button.setToggleState (i == 0, juce::dontSendNotification);
@@ -216,6 +220,10 @@ void VelmoraEditorContent::createPerformanceStrip()
     processorRef.getKeyboardBridge().startRelaying(); // host notes reach the keys from now on
     keyboard->setComponentID ("keyboard");
     keyboard->setTitle ("Keyboard");
+    keyboard->setTooltip (
+        "Click or drag to play (a press nearer the front of a key plays louder). "
+        "The computer keyboard plays too: A S D F G H J K L ; ' the white keys "
+        "from middle C, W E T Y U O P the black keys, Z and X an octave down and up");
     addAndMakeVisible (*keyboard);
 
     bendWheel.onValueChange = [this] (float v)
@@ -268,6 +276,7 @@ std::unique_ptr<juce::Slider> VelmoraEditorContent::makeRotary (const juce::Stri
     { showParameterMenu (parameterID, *target); };
     slider->setComponentID (parameterID);
     slider->setTitle (labelText);
+    slider->tooltipSource = [this, parameterID] { return parameterTooltip (parameterID); };
     slider->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider->setTextBoxStyle (juce::Slider::TextBoxBelow, false, textBoxWidth, textBoxHeight);
     return slider;
@@ -329,6 +338,7 @@ VelmoraEditorContent::Choice VelmoraEditorContent::makeChoice (const juce::Strin
     auto box = std::make_unique<ContextComboBox>();
     auto* target = box.get();
     box->onContextMenu = [this, parameterID, target] { showParameterMenu (parameterID, *target); };
+    box->tooltipSource = [this, parameterID] { return parameterTooltip (parameterID); };
     choice.box = std::move (box);
     choice.box->setComponentID (parameterID);
     choice.box->setTitle (labelText);

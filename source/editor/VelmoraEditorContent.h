@@ -104,6 +104,10 @@ public:
         forgetItem = 2,
     };
     juce::PopupMenu makeParameterMenu (const juce::String& parameterID) const;
+
+    // A parameter control's tooltip: what it does, its range and unit, and its
+    // MIDI controller (learned, or being learned).
+    juce::String parameterTooltip (const juce::String& parameterID) const;
     void handleParameterMenuResult (const juce::String& parameterID, int result);
 
 private:
