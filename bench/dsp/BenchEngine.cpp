@@ -187,9 +187,10 @@ void SixteenVoicesOneSecond (benchmark::State& state)
 
 // The same with a given build of the kernels (and of the voice's loops, which follow them)
 // instead of the one chosen at run time.
-const fm::math::Kernels* baselineBuild()
+template <fm::math::KernelLevel level>
+const fm::math::Kernels* buildOf()
 {
-    return &fm::math::baselineKernels();
+    return fm::math::kernelsFor (level);
 }
 
 template <Rendering rendering, const fm::math::Kernels* (*build)()>
@@ -242,16 +243,20 @@ BENCHMARK (RenderBlock)->Apply (waveBenchmark);
 BENCHMARK (SixteenVoicesOneSecond<Rendering::sideBySide>)
     ->Name ("SixteenVoicesOneSecond/renderBlocks")
     ->Apply (secondBenchmark);
-BENCHMARK (SixteenVoicesWithKernels<Rendering::sideBySide, fm::math::avx2Kernels>)
+BENCHMARK (SixteenVoicesWithKernels<Rendering::sideBySide, buildOf<fm::math::KernelLevel::avx512>>)
+    ->Name ("SixteenVoicesOneSecond/renderBlocks/avx512-kernels")
+    ->Apply (secondBenchmark);
+BENCHMARK (SixteenVoicesWithKernels<Rendering::sideBySide, buildOf<fm::math::KernelLevel::avx2>>)
     ->Name ("SixteenVoicesOneSecond/renderBlocks/avx2-kernels")
     ->Apply (secondBenchmark);
-BENCHMARK (SixteenVoicesWithKernels<Rendering::sideBySide, baselineBuild>)
+BENCHMARK (
+    SixteenVoicesWithKernels<Rendering::sideBySide, buildOf<fm::math::KernelLevel::baseline>>)
     ->Name ("SixteenVoicesOneSecond/renderBlocks/x86-64-v2-kernels")
     ->Apply (secondBenchmark);
 BENCHMARK (SixteenVoicesOneSecond<Rendering::oneByOne>)
     ->Name ("SixteenVoicesOneSecond/renderBlock")
     ->Apply (secondBenchmark);
-BENCHMARK (SixteenVoicesWithKernels<Rendering::oneByOne, baselineBuild>)
+BENCHMARK (SixteenVoicesWithKernels<Rendering::oneByOne, buildOf<fm::math::KernelLevel::baseline>>)
     ->Name ("SixteenVoicesOneSecond/renderBlock/x86-64-v2-kernels")
     ->Apply (secondBenchmark);
 BENCHMARK (SixteenVoicesOneSecond<Rendering::reference>)

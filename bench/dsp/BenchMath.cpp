@@ -54,8 +54,7 @@ void perValue (benchmark::State& state, const std::array<float, kRun>& in, Fill 
 
 const fm::math::Kernels* kernelsFor (int which)
 {
-    return which == 0 ? &fm::math::baselineKernels()
-                      : (which == 1 ? fm::math::avx2Kernels() : fm::math::avx512Kernels());
+    return fm::math::kernelsFor ((fm::math::KernelLevel) which);
 }
 
 void SineKernel (benchmark::State& state)

@@ -104,6 +104,8 @@ void VelmoraEditorContent::createPresetBrowser()
     };
     addChildComponent (*presetBrowser);
     presetBar->setBrowseAction ([this] { togglePresetBrowser(); });
+    // A saved preset is measured for "more like this" at once, open browser or not.
+    presetBar->onPresetSaved = [this] { presetBrowser->measureUserPresets(); };
 }
 
 void VelmoraEditorContent::togglePresetBrowser()

@@ -24,7 +24,7 @@ namespace
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 } // namespace
 
-// Sets up the lane of an envelope's current stage. A timed lane must flag every sample on
+// Sets up the track of an envelope's current stage. A timed track must flag every sample on
 // which next() would leave the stage (flagging more would only be slower): its step stalls, or
 // lower <= stepped - centre <= upper, the stage's threshold test in one form, exact for every
 // float (infinities included; a NaN fails every comparison in both forms):
@@ -32,64 +32,64 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 //   Decay:   abs (stepped - sustain) < 0.001  as  up (-0.001) <= stepped - sustain <= down (0.001)
 //   Release: stepped <= 0.001                 as  -inf <= stepped <= 0.001
 // where up and down are the neighbouring floats towards 0, and stepped - 0 is stepped itself.
-// A flagged sample is taken through next() itself. The untimed lanes keep the empty range
+// A flagged sample is taken through next() itself. The untimed tracks keep the empty range
 // [+inf, -inf], which no step is in; only the timed ones have lower <= upper.
-Adsr::Lane Adsr::laneFor (Adsr& e, float* values) noexcept
+Adsr::Track Adsr::trackFor (Adsr& e, float* values) noexcept
 {
-    Lane lane { &e, values, e.level, 0.0f, 0.0f, 0.0f, kInfinity, -kInfinity, true, false };
+    Track track { &e, values, e.level, 0.0f, 0.0f, 0.0f, kInfinity, -kInfinity, true, false };
 
     switch (e.stage)
     {
         case Attack:
-            lane.target = 1.0f;
-            lane.factor = e.stepFactor (e.attack);
-            lane.lower = 0.999f;
-            lane.upper = kInfinity;
+            track.target = 1.0f;
+            track.factor = e.stepFactor (e.attack);
+            track.lower = 0.999f;
+            track.upper = kInfinity;
             break;
 
         case Decay:
-            lane.target = e.sustain;
-            lane.factor = e.stepFactor (e.decay);
-            lane.centre = e.sustain;
-            lane.lower = std::nextafter (-0.001f, 0.0f);
-            lane.upper = std::nextafter (0.001f, 0.0f);
+            track.target = e.sustain;
+            track.factor = e.stepFactor (e.decay);
+            track.centre = e.sustain;
+            track.lower = std::nextafter (-0.001f, 0.0f);
+            track.upper = std::nextafter (0.001f, 0.0f);
             break;
 
         case Release:
-            lane.target = 0.0f;
-            lane.factor = e.stepFactor (e.release);
-            lane.lower = -kInfinity;
-            lane.upper = 0.001f;
+            track.target = 0.0f;
+            track.factor = e.stepFactor (e.release);
+            track.lower = -kInfinity;
+            track.upper = 0.001f;
             break;
 
         case Sustain:
             // A held sustain steps from its value with factor 0, which returns the value
             // itself; one that ends now, or is not finite, goes through next().
-            lane.timed = false;
-            lane.level = lane.target = e.sustain;
-            lane.throughNext = !(e.sustain > 0.001f && std::isfinite (e.sustain));
+            track.timed = false;
+            track.level = track.target = e.sustain;
+            track.throughNext = !(e.sustain > 0.001f && std::isfinite (e.sustain));
             break;
 
         default: // Idle, or no stage at all: next() returns 0 and changes nothing
-            lane.timed = false;
-            lane.level = lane.target = 0.0f;
+            track.timed = false;
+            track.level = track.target = 0.0f;
             break;
     }
 
-    return lane;
+    return track;
 }
 
-// With every lane in Sustain (held, finite) or Idle, each step is level + (level - level) × 0,
-// the level itself, until the end of the run: the values are filled without stepping.
+// With every track in Sustain (held, finite) or Idle, each step is level + (level - level) × 0,
+// the level itself, until the end of the chunk: the values are filled without stepping.
 template <int count>
-bool Adsr::fillUntimed (const Lane* lanes, int start, int numSamples) noexcept
+bool Adsr::fillUntimed (const Track* tracks, int start, int numSamples) noexcept
 {
     for (int e = 0; e < count; ++e)
-        if (lanes[e].timed)
+        if (tracks[e].timed)
             return false;
 
     for (int e = 0; e < count; ++e)
-        std::fill (lanes[e].values + start, lanes[e].values + numSamples, lanes[e].level);
+        std::fill (tracks[e].values + start, tracks[e].values + numSamples, tracks[e].level);
 
     return true;
 }
@@ -108,7 +108,7 @@ float laneOf (__m128 v) noexcept
     return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (lane, lane, lane, lane)));
 }
 
-// One sample of the lanes first .. first + 3 (those below count) of a register.
+// One sample of the tracks first .. first + 3 (those below count), lanes of a register.
 template <int first, int count>
 void storeLanes (__m128 v, float* const* values, int i) noexcept
 {
@@ -118,8 +118,8 @@ void storeLanes (__m128 v, float* const* values, int i) noexcept
         storeLanes<first + 1, count> (v, values, i);
 }
 
-// Four samples s0 .. s3 of the lanes first .. first + 3 (those below count) of a register,
-// transposed into four consecutive values of each lane's row.
+// Four samples s0 .. s3 of the tracks first .. first + 3 (those below count), lanes of a
+// register, transposed into four consecutive values of each track's row.
 template <int first, int count>
 void storeFourSamples (__m128 s0, __m128 s1, __m128 s2, __m128 s3, float* const* values,
                        int i) noexcept
@@ -136,10 +136,10 @@ void storeFourSamples (__m128 s0, __m128 s1, __m128 s2, __m128 s3, float* const*
 }
 } // namespace
 
-// Steps all lanes side by side from sample `start` up to the first sample that some lane flags
+// Steps all tracks side by side from sample `start` up to the first sample that some track flags
 // (or numSamples), and returns that sample's index; the flagged sample itself is not taken.
-// Four lanes per SSE register: the vector operations are the scalar ones lane by lane, with
-// the same IEEE results; the unused lanes hold 0 and are never flagged.
+// Four tracks per SSE register, one in each lane: the vector operations are the scalar ones lane by
+// lane, with the same IEEE results; the unused lanes hold 0 and are never flagged.
 //
 // The samples go in groups. A group is stepped and its values written to the rows (transposed,
 // four samples at a time), then tested as a whole. The test passes only if no step of the
@@ -155,25 +155,25 @@ void storeFourSamples (__m128 s0, __m128 s1, __m128 s2, __m128 s3, float* const*
 //   nothing is in the range.)
 // The test can also fail without a flagged step (one step right across the range). The samples
 // of a long group that fails are stepped again in short groups, those of a short group that
-// fails one at a time with the exact test, like the last samples of the run. Values written
+// fails one at a time with the exact test, like the last samples of the chunk. Values written
 // past the returned sample do not last: the caller steps every later sample again.
 template <int count>
-int Adsr::stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept
+int Adsr::stepUntilLeaving (Track* tracks, int start, int numSamples) noexcept
 {
     for (int e = 0; e < count; ++e)
-        if (lanes[e].throughNext)
+        if (tracks[e].throughNext)
             return start;
 
-    if (fillUntimed<count> (lanes, start, numSamples))
+    if (fillUntimed<count> (tracks, start, numSamples))
         return numSamples;
 
     static_assert (count >= 1 && count <= 12, "three registers of four lanes at most");
     constexpr int vectors = (count + 3) / 4;
 
-    // One field of the lanes first .. first + 3, `padding` in those from count on.
-    const auto gather = [lanes] (int first, float Lane::*field, float padding)
+    // One field of the tracks first .. first + 3, `padding` in those from count on.
+    const auto gather = [tracks] (int first, float Track::*field, float padding)
     {
-        const auto at = [&] (int e) { return e < count ? lanes[e].*field : padding; };
+        const auto at = [&] (int e) { return e < count ? tracks[e].*field : padding; };
         return _mm_setr_ps (at (first), at (first + 1), at (first + 2), at (first + 3));
     };
 
@@ -181,23 +181,23 @@ int Adsr::stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept
     __m128 l[vectors], t[vectors], f[vectors], c[vectors], lo[vectors], hi[vectors], m[vectors];
 
     for (int e = 0; e < count; ++e)
-        values[e] = lanes[e].values;
+        values[e] = tracks[e].values;
 
     for (int v = 0; v < vectors; ++v)
     {
-        l[v] = gather (4 * v, &Lane::level, 0.0f);
-        t[v] = gather (4 * v, &Lane::target, 0.0f);
-        f[v] = gather (4 * v, &Lane::factor, 0.0f);
-        c[v] = gather (4 * v, &Lane::centre, 0.0f);
-        lo[v] = gather (4 * v, &Lane::lower, kInfinity);
-        hi[v] = gather (4 * v, &Lane::upper, -kInfinity);
-        m[v] = _mm_cmple_ps (lo[v], hi[v]); // the timed lanes: their range is not empty
+        l[v] = gather (4 * v, &Track::level, 0.0f);
+        t[v] = gather (4 * v, &Track::target, 0.0f);
+        f[v] = gather (4 * v, &Track::factor, 0.0f);
+        c[v] = gather (4 * v, &Track::centre, 0.0f);
+        lo[v] = gather (4 * v, &Track::lower, kInfinity);
+        hi[v] = gather (4 * v, &Track::upper, -kInfinity);
+        m[v] = _mm_cmple_ps (lo[v], hi[v]); // the timed tracks: their range is not empty
     }
 
     const auto step = [&] (__m128 from, int v)
     { return _mm_add_ps (from, _mm_mul_ps (_mm_sub_ps (t[v], from), f[v])); };
 
-    // Hands the levels reached back to the lanes.
+    // Hands the levels reached back to the tracks.
     const auto finish = [&] (int reached)
     {
         alignas (16) float level[4 * vectors];
@@ -206,7 +206,7 @@ int Adsr::stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept
             _mm_store_ps (level + 4 * v, l[v]);
 
         for (int e = 0; e < count; ++e)
-            lanes[e].level = level[e];
+            tracks[e].level = level[e];
 
         return reached;
     };
@@ -287,7 +287,7 @@ int Adsr::stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept
             continue;
         }
 
-        // A long group that failed, or the last samples of the run.
+        // A long group that failed, or the last samples of the chunk.
         for (const int end = std::min (i + kLongGroup, numSamples); i < end;)
         {
             if (i + kShortGroup <= end && group (shortGroup))
@@ -332,13 +332,13 @@ int Adsr::stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept
 #else
 // Scalar form of the same.
 template <int count>
-int Adsr::stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept
+int Adsr::stepUntilLeaving (Track* tracks, int start, int numSamples) noexcept
 {
     for (int e = 0; e < count; ++e)
-        if (lanes[e].throughNext)
+        if (tracks[e].throughNext)
             return start;
 
-    if (fillUntimed<count> (lanes, start, numSamples))
+    if (fillUntimed<count> (tracks, start, numSamples))
         return numSamples;
 
     float level[count], target[count], factor[count], centre[count], lower[count], upper[count];
@@ -347,14 +347,14 @@ int Adsr::stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept
 
     for (int e = 0; e < count; ++e)
     {
-        level[e] = lanes[e].level;
-        target[e] = lanes[e].target;
-        factor[e] = lanes[e].factor;
-        centre[e] = lanes[e].centre;
-        lower[e] = lanes[e].lower;
-        upper[e] = lanes[e].upper;
-        values[e] = lanes[e].values;
-        timed[e] = lanes[e].timed;
+        level[e] = tracks[e].level;
+        target[e] = tracks[e].target;
+        factor[e] = tracks[e].factor;
+        centre[e] = tracks[e].centre;
+        lower[e] = tracks[e].lower;
+        upper[e] = tracks[e].upper;
+        values[e] = tracks[e].values;
+        timed[e] = tracks[e].timed;
     }
 
     int i = start;
@@ -384,7 +384,7 @@ int Adsr::stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept
     }
 
     for (int e = 0; e < count; ++e)
-        lanes[e].level = level[e];
+        tracks[e].level = level[e];
 
     return i;
 }
@@ -392,64 +392,64 @@ int Adsr::stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept
 #endif
 
 // Each step is the expression of next() with the stage's target and factor read once: the
-// owner changes neither within a call. Runs in which no lane is flagged are stepped side by
-// side; on a flagged sample each lane takes that sample on its own, the flagged ones through
-// next() itself, after which their lanes are set up again.
+// owner changes neither within a call. Stretches in which no track is flagged are stepped side
+// by side; on a flagged sample each track takes that sample on its own, the flagged ones through
+// next() itself, after which their tracks are set up again.
 template <int count>
-void Adsr::stepLanes (Adsr* const* envelopes, float* const* values, int* idleAfter,
-                      int numSamples) noexcept
+void Adsr::stepTracks (Adsr* const* envelopes, float* const* values, int* idleAfter,
+                       int numSamples) noexcept
 {
-    Lane lanes[count];
+    Track tracks[count];
 
     for (int e = 0; e < count; ++e)
     {
         idleAfter[e] = envelopes[e]->isIdle() ? 0 : numSamples;
-        lanes[e] = laneFor (*envelopes[e], values[e]);
+        tracks[e] = trackFor (*envelopes[e], values[e]);
     }
 
-    for (int i = stepUntilLeaving<count> (lanes, 0, numSamples); i < numSamples;
-         i = stepUntilLeaving<count> (lanes, i + 1, numSamples))
+    for (int i = stepUntilLeaving<count> (tracks, 0, numSamples); i < numSamples;
+         i = stepUntilLeaving<count> (tracks, i + 1, numSamples))
     {
         for (int e = 0; e < count; ++e)
         {
-            Lane& lane = lanes[e];
-            const float stepped = lane.level + (lane.target - lane.level) * lane.factor;
-            const float d = stepped - lane.centre;
+            Track& track = tracks[e];
+            const float stepped = track.level + (track.target - track.level) * track.factor;
+            const float d = stepped - track.centre;
 
-            const bool flagged = lane.throughNext || (lane.timed && stepped == lane.level) ||
-                                 (lane.lower <= d && d <= lane.upper);
+            const bool flagged = track.throughNext || (track.timed && stepped == track.level) ||
+                                 (track.lower <= d && d <= track.upper);
 
             if (!flagged)
             {
-                lane.level = stepped;
-                lane.values[i] = stepped;
+                track.level = stepped;
+                track.values[i] = stepped;
                 continue;
             }
 
-            Adsr& envelope = *lane.envelope;
+            Adsr& envelope = *track.envelope;
 
-            if (lane.timed)
-                envelope.level = lane.level;
+            if (track.timed)
+                envelope.level = track.level;
 
-            lane.values[i] = envelope.next();
+            track.values[i] = envelope.next();
 
             if (envelope.stage == Idle)
                 idleAfter[e] = std::min (idleAfter[e], i);
 
-            lane = laneFor (envelope, lane.values);
+            track = trackFor (envelope, track.values);
         }
     }
 
     for (int e = 0; e < count; ++e)
-        if (lanes[e].timed)
-            lanes[e].envelope->level = lanes[e].level;
+        if (tracks[e].timed)
+            tracks[e].envelope->level = tracks[e].level;
 }
 
 int Adsr::nextBlock (float* values, int numSamples) noexcept
 {
     Adsr* self = this;
     int idleAfter = 0;
-    stepLanes<1> (&self, &values, &idleAfter, std::max (numSamples, 0));
+    stepTracks<1> (&self, &values, &idleAfter, std::max (numSamples, 0));
     return idleAfter;
 }
 

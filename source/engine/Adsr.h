@@ -51,7 +51,7 @@ struct Adsr
 
     // Writes the next numSamples values (each exactly what next() would return) and returns
     // the index of the first sample after which the envelope is Idle, or numSamples if it is
-    // still sounding at the end. An Idle envelope stays Idle, so the rest of the run is 0.
+    // still sounding at the end. An Idle envelope stays Idle, so the values after it are 0.
     int nextBlock (float* values, int numSamples) noexcept;
 
     // nextBlock for several envelopes over the same numSamples: envelope e writes values[e]
@@ -81,8 +81,8 @@ private:
 
     void refreshStepFactor (float t) noexcept;
 
-    // The current stage of one envelope while a run of samples is stepped (see laneFor).
-    struct Lane
+    // The current stage of one envelope while a chunk of samples is stepped (see trackFor).
+    struct Track
     {
         Adsr* envelope;
         float* values;
@@ -96,25 +96,25 @@ private:
         bool throughNext; // every sample through next()
     };
 
-    static Lane laneFor (Adsr& envelope, float* values) noexcept;
+    static Track trackFor (Adsr& envelope, float* values) noexcept;
 
     template <int count>
-    static bool fillUntimed (const Lane* lanes, int start, int numSamples) noexcept;
+    static bool fillUntimed (const Track* tracks, int start, int numSamples) noexcept;
 
     template <int count>
-    static int stepUntilLeaving (Lane* lanes, int start, int numSamples) noexcept;
+    static int stepUntilLeaving (Track* tracks, int start, int numSamples) noexcept;
 
     template <int count>
-    static void stepLanes (Adsr* const* envelopes, float* const* values, int* idleAfter,
-                           int numSamples) noexcept;
+    static void stepTracks (Adsr* const* envelopes, float* const* values, int* idleAfter,
+                            int numSamples) noexcept;
 
-    // stepLanes<1> .. stepLanes<kMaxSideBySide>, by group size less one.
+    // stepTracks<1> .. stepTracks<kMaxSideBySide>, by group size less one.
     using Stepper = void (*) (Adsr* const*, float* const*, int*, int) noexcept;
     template <int... sizes>
     static constexpr std::array<Stepper, sizeof...(sizes)>
     steppers (std::integer_sequence<int, sizes...>) noexcept
     {
-        return { { &Adsr::stepLanes<sizes + 1>... } };
+        return { { &Adsr::stepTracks<sizes + 1>... } };
     }
 
     float cachedTime = -1.0f; // never a valid clamped time, so the first call computes

@@ -1,7 +1,6 @@
 #include "engine/MathKernels.h"
 
 #include <atomic>
-#include <initializer_list>
 
 namespace fm::math
 {
@@ -24,77 +23,84 @@ extern const Kernels kKernels;
 
 namespace
 {
-const Kernels* detectAvx2() noexcept
-{
+// The build of each level, by level; nullptr where this program has none.
 #if defined(__x86_64__)
-    __builtin_cpu_init();
-
-    if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
-        return &avx2::kKernels;
+const Kernels* const kBuilds[kNumKernelLevels] { &baseline::kKernels, &avx2::kKernels,
+                                                 &avx512::kKernels };
+#else
+const Kernels* const kBuilds[kNumKernelLevels] { &baseline::kKernels, nullptr, nullptr };
 #endif
-    return nullptr;
-}
 
-const Kernels* detectAvx512() noexcept
+KernelLevel thisProcessorsLevel() noexcept
 {
-#if defined(__x86_64__)
-    __builtin_cpu_init();
-
-    if (detectAvx2() != nullptr && __builtin_cpu_supports ("avx512f") &&
-        __builtin_cpu_supports ("avx512dq") && __builtin_cpu_supports ("avx512vl"))
-        return &avx512::kKernels;
-#endif
-    return nullptr;
-}
-
-const Kernels* bestKernels() noexcept
-{
-    if (const Kernels* fastest = avx512Kernels())
-        return fastest;
-
-    const Kernels* fast = avx2Kernels();
-    return fast != nullptr ? fast : &baseline::kKernels;
+    static const KernelLevel level = fastestLevel (cpuFeatures());
+    return level;
 }
 
 std::atomic<const Kernels*>& active() noexcept
 {
-    static std::atomic<const Kernels*> chosen { bestKernels() };
+    static std::atomic<const Kernels*> chosen { &fastestKernels() };
     return chosen;
 }
-// Chooses the kernels while the library loads, so the audio thread never runs the
-// one-time initialisation.
-[[maybe_unused]] const bool chosenAtLoad = (active(), avx2Kernels(), avx512Kernels(), true);
+
+// Chooses the kernels while the library loads, so the audio thread never runs the one-time
+// initialisation.
+[[maybe_unused]] const bool chosenAtLoad = (active(), true);
 } // namespace
+
+CpuFeatures cpuFeatures() noexcept
+{
+    CpuFeatures features;
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    features.avx2 = __builtin_cpu_supports ("avx2");
+    features.fma = __builtin_cpu_supports ("fma");
+    features.avx512f = __builtin_cpu_supports ("avx512f");
+    features.avx512dq = __builtin_cpu_supports ("avx512dq");
+    features.avx512vl = __builtin_cpu_supports ("avx512vl");
+#endif
+    return features;
+}
+
+KernelLevel fastestLevel (const CpuFeatures& f) noexcept
+{
+    if (!(f.avx2 && f.fma))
+        return KernelLevel::baseline;
+
+    if (f.avx512f && f.avx512dq && f.avx512vl)
+        return KernelLevel::avx512;
+
+    return KernelLevel::avx2;
+}
+
+const Kernels* kernelsFor (KernelLevel level) noexcept
+{
+    if ((int) level < 0 || (int) level >= kNumKernelLevels || level > thisProcessorsLevel())
+        return nullptr;
+
+    return kBuilds[(int) level];
+}
+
+const Kernels& fastestKernels() noexcept
+{
+    for (int level = (int) thisProcessorsLevel(); level > 0; --level)
+        if (const Kernels* build = kBuilds[level])
+            return *build;
+
+    return baseline::kKernels;
+}
 
 const Kernels& kernels() noexcept
 {
     return *active().load (std::memory_order_relaxed);
 }
 
-const Kernels& baselineKernels() noexcept
-{
-    return baseline::kKernels;
-}
-
-const Kernels* avx2Kernels() noexcept
-{
-    static const Kernels* const available = detectAvx2();
-    return available;
-}
-
-const Kernels* avx512Kernels() noexcept
-{
-    static const Kernels* const available = detectAvx512();
-    return available;
-}
-
-int allKernels (const Kernels* (&builds)[kMaxKernelBuilds]) noexcept
+int allKernels (const Kernels* (&builds)[kNumKernelLevels]) noexcept
 {
     int count = 0;
-    builds[count++] = &baseline::kKernels;
 
-    for (const Kernels* build : { avx2Kernels(), avx512Kernels() })
-        if (build != nullptr)
+    for (int level = 0; level < kNumKernelLevels; ++level)
+        if (const Kernels* build = kernelsFor ((KernelLevel) level))
             builds[count++] = build;
 
     return count;

@@ -19,9 +19,7 @@ namespace
 } // namespace
 
 extern const Kernels kKernels;
-const Kernels kKernels { sineOfPhases, sines,       exp2s,
-                         triangles,    softSquares, advancePhases,
-                         positions,    1,           "x86-64-v3 (AVX2+FMA)" };
+const Kernels kKernels = tableOfKernels (KernelLevel::avx2, "x86-64-v3 (AVX2+FMA)");
 } // namespace fm::math::avx2
 
 #endif

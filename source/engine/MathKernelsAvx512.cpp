@@ -27,9 +27,7 @@ namespace
 } // namespace
 
 extern const Kernels kKernels;
-const Kernels kKernels { sineOfPhases, sines,       exp2s,
-                         triangles,    softSquares, advancePhases,
-                         positions,    2,           "x86-64-v4 (AVX-512)" };
+const Kernels kKernels = tableOfKernels (KernelLevel::avx512, "x86-64-v4 (AVX-512)");
 } // namespace fm::math::avx512
 
 #endif

@@ -1,12 +1,15 @@
 // The block kernels for the baseline of the build: x86-64-v2, or whatever instruction set the
-// build's own flags name (a distribution building for x86-64-v3 passes -mavx2 -mfma or -march).
-// The shared body then takes the AVX forms of its helpers, so the header is the one that declares
-// every instruction set the flags may enable.
+// build's own flags name (a distribution building for x86-64-v3 passes -mavx2 -mfma or -march),
+// and on ARM64 its NEON vectors. On x86-64 the shared body may then take the AVX forms of its
+// lane helpers, so the header is the one that declares every instruction set the flags may
+// enable.
 
 #include "engine/FastMathConstants.h"
 #include "engine/MathKernels.h"
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 
 namespace fm::math::baseline
 {
@@ -17,6 +20,11 @@ namespace
 } // namespace
 
 extern const Kernels kKernels;
-const Kernels kKernels { sineOfPhases,  sines,     exp2s, triangles,  softSquares,
-                         advancePhases, positions, 0,     "x86-64-v2" };
+#if defined(__x86_64__)
+const Kernels kKernels = tableOfKernels (KernelLevel::baseline, "x86-64-v2");
+#elif defined(__aarch64__)
+const Kernels kKernels = tableOfKernels (KernelLevel::baseline, "aarch64 (NEON)");
+#else
+const Kernels kKernels = tableOfKernels (KernelLevel::baseline, "portable");
+#endif
 } // namespace fm::math::baseline

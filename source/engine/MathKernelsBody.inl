@@ -1,212 +1,13 @@
-// The vector bodies of the block kernels, written once with GCC vector types and compiled
-// once per instruction set (MathKernelsBaseline.cpp, MathKernelsAvx2.cpp,
-// MathKernelsAvx512.cpp) inside a namespace of each file's own. The including file sets
-// VELMORA_KERNEL_LANES, the number of values the waveform and exponential kernels take at once
-// (4, or 8 with AVX-512). Every lane performs exactly the operations of the scalar forms in
-// FastMath.h. Only compiler built-ins and intrinsics are used here, so this code pulls in no
+// The block kernels, written once against the lane layer (MathKernelsLanes.inl) and compiled
+// once per instruction set (MathKernelsBaseline.cpp, MathKernelsAvx2.cpp, MathKernelsAvx512.cpp)
+// inside a namespace of each file's own. The including file sets VELMORA_KERNEL_LANES, the number
+// of values the waveform and exponential kernels take at once (4, or 8 with AVX-512). Every lane
+// performs exactly the operations of the scalar forms in FastMath.h and of the voice's per-sample
+// algorithm. Only compiler built-ins and intrinsics are used here, so this code pulls in no
 // inline functions shared with other files.
 
-// The helpers taking and returning 32- and 64-byte vectors are internal to one file and inlined,
-// so the note that their calling convention differs between instruction sets is moot.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
-
-constexpr int kLanes = VELMORA_KERNEL_LANES;
-static_assert (kLanes == 4 || kLanes == 8, "four or eight lanes");
-
-// The waveform and exponential kernels' vectors: kLanes floats and their doubles.
-typedef float FloatV __attribute__ ((vector_size (4 * kLanes)));
-typedef int FloatBitsV __attribute__ ((vector_size (4 * kLanes)));
-typedef double DoubleV __attribute__ ((vector_size (8 * kLanes)));
-typedef long long IntV __attribute__ ((vector_size (8 * kLanes)));
-typedef unsigned long long BitsV __attribute__ ((vector_size (8 * kLanes)));
-
-// The phase kernel's vectors: one voice's four operators.
-typedef float Float4 __attribute__ ((vector_size (16)));
-typedef double Double4 __attribute__ ((vector_size (32)));
-typedef long long Int4 __attribute__ ((vector_size (32)));
-typedef unsigned long long Bits4 __attribute__ ((vector_size (32)));
-
+#include "engine/MathKernelsLanes.inl"
 #include "engine/MathPolynomials.inl"
-
-//==============================================================================
-// Helpers of four lanes: one voice's operators in the phase kernel, and the lanes of the
-// baseline and AVX2 builds' other kernels.
-inline Double4 splat4 (double v) noexcept
-{
-    return Double4 { v, v, v, v };
-}
-
-// mask ? a : b lane by lane, for a mask from a comparison (all ones or all zeros).
-inline Double4 select (Int4 mask, Double4 a, Double4 b) noexcept
-{
-#if defined(__AVX__)
-    return (Double4) _mm256_blendv_pd ((__m256d) b, (__m256d) a, (__m256d) mask);
-#else
-    const Bits4 m = (Bits4) mask;
-    return (Double4) (((Bits4) a & m) | ((Bits4) b & ~m));
-#endif
-}
-
-inline Float4 load4 (const float* p) noexcept
-{
-    Float4 v;
-    __builtin_memcpy (&v, p, sizeof v);
-    return v;
-}
-
-// Float to double and back, lane by lane. With AVX, GCC splits __builtin_convertvector between
-// these widths into halves through memory, so there the conversions are spelled with intrinsics.
-inline Double4 widen (Float4 x) noexcept
-{
-#if defined(__AVX__)
-    return (Double4) _mm256_cvtps_pd ((__m128) x);
-#else
-    return __builtin_convertvector(x, Double4);
-#endif
-}
-
-inline Float4 narrow (Double4 v) noexcept
-{
-#if defined(__AVX__)
-    return (Float4) _mm256_cvtpd_ps ((__m256d) v);
-#else
-    return __builtin_convertvector(v, Float4);
-#endif
-}
-
-// True when any lane of a comparison mask is set.
-inline bool anyLane (Int4 mask) noexcept
-{
-#if defined(__AVX__)
-    return _mm256_movemask_pd ((__m256d) mask) != 0;
-#else
-    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
-#endif
-}
-
-// floor of every lane.
-inline Double4 floor4 (Double4 v) noexcept
-{
-#if defined(__AVX__)
-    return (Double4) _mm256_floor_pd ((__m256d) v);
-#else
-    __m128d low, high;
-    __builtin_memcpy (&low, &v, sizeof low);
-    __builtin_memcpy (&high, reinterpret_cast<const char*> (&v) + sizeof low, sizeof high);
-    low = _mm_floor_pd (low);
-    high = _mm_floor_pd (high);
-    Double4 r;
-    __builtin_memcpy (&r, &low, sizeof low);
-    __builtin_memcpy (reinterpret_cast<char*> (&r) + sizeof low, &high, sizeof high);
-    return r;
-#endif
-}
-
-#if VELMORA_KERNEL_LANES == 8
-// The eight-lane forms of the helpers above.
-inline DoubleV select (IntV mask, DoubleV a, DoubleV b) noexcept
-{
-    const BitsV m = (BitsV) mask;
-    return (DoubleV) (((BitsV) a & m) | ((BitsV) b & ~m));
-}
-
-inline DoubleV widen (FloatV x) noexcept
-{
-    return (DoubleV) _mm512_cvtps_pd ((__m256) x);
-}
-
-inline FloatV narrow (DoubleV v) noexcept
-{
-    return (FloatV) _mm512_cvtpd_ps ((__m512d) v);
-}
-#endif
-
-// Every lane v.
-inline DoubleV splat (double v) noexcept
-{
-#if VELMORA_KERNEL_LANES == 8
-    return DoubleV { v, v, v, v, v, v, v, v };
-#else
-    return DoubleV { v, v, v, v };
-#endif
-}
-
-inline FloatV splatf (float v) noexcept
-{
-#if VELMORA_KERNEL_LANES == 8
-    return FloatV { v, v, v, v, v, v, v, v };
-#else
-    return FloatV { v, v, v, v };
-#endif
-}
-
-// bound < v ? bound : v, and v < bound ? bound : v, lane by lane, in one instruction each:
-// the minimum and maximum instructions return their second operand, v, when v is NaN.
-inline DoubleV atMost (DoubleV bound, DoubleV v) noexcept
-{
-#if VELMORA_KERNEL_LANES == 8
-    return (DoubleV) _mm512_min_pd ((__m512d) bound, (__m512d) v);
-#elif defined(__AVX__)
-    return (DoubleV) _mm256_min_pd ((__m256d) bound, (__m256d) v);
-#else
-    return select (bound < v, bound, v);
-#endif
-}
-
-inline DoubleV atLeast (DoubleV bound, DoubleV v) noexcept
-{
-#if VELMORA_KERNEL_LANES == 8
-    return (DoubleV) _mm512_max_pd ((__m512d) bound, (__m512d) v);
-#elif defined(__AVX__)
-    return (DoubleV) _mm256_max_pd ((__m256d) bound, (__m256d) v);
-#else
-    return select (v < bound, bound, v);
-#endif
-}
-
-inline FloatV load (const float* p) noexcept
-{
-    FloatV v;
-    __builtin_memcpy (&v, p, sizeof v);
-    return v;
-}
-
-inline void store (float* p, FloatV v) noexcept
-{
-    __builtin_memcpy (p, &v, sizeof v);
-}
-
-// The correctly rounded square root of every lane, as the scalar std::sqrt gives it.
-inline DoubleV sqrtV (DoubleV v) noexcept
-{
-#if VELMORA_KERNEL_LANES == 8
-    return (DoubleV) _mm512_sqrt_pd ((__m512d) v);
-#elif defined(__AVX__)
-    return (DoubleV) _mm256_sqrt_pd ((__m256d) v);
-#else
-    __m128d low, high;
-    __builtin_memcpy (&low, &v, sizeof low);
-    __builtin_memcpy (&high, reinterpret_cast<const char*> (&v) + sizeof low, sizeof high);
-    low = _mm_sqrt_pd (low);
-    high = _mm_sqrt_pd (high);
-    DoubleV r;
-    __builtin_memcpy (&r, &low, sizeof low);
-    __builtin_memcpy (reinterpret_cast<char*> (&r) + sizeof low, &high, sizeof high);
-    return r;
-#endif
-}
-
-// floor of every float lane.
-inline FloatV floorF (FloatV v) noexcept
-{
-#if VELMORA_KERNEL_LANES == 8
-    return (FloatV) _mm256_floor_ps ((__m256) v);
-#else
-    return (FloatV) _mm_floor_ps ((__m128) v);
-#endif
-}
 
 //==============================================================================
 inline FloatV sineV (FloatV x) noexcept
@@ -322,7 +123,7 @@ struct Exp2
 
 // Whole groups of kLanes straight from memory; a last partial group through a padded copy.
 template <typename Op>
-inline void run (const float* in, float* out, int count) noexcept
+inline void mapValues (const float* in, float* out, int count) noexcept
 {
     int i = 0;
 
@@ -355,32 +156,32 @@ inline void run (const float* in, float* out, int count) noexcept
 
 void sineOfPhases (const float* phases, float* out, int count) noexcept
 {
-    run<SineOfPhase> (phases, out, count);
+    mapValues<SineOfPhase> (phases, out, count);
 }
 
 void sines (const float* x, float* out, int count) noexcept
 {
-    run<Sine> (x, out, count);
+    mapValues<Sine> (x, out, count);
 }
 
 void exp2s (const float* x, float* out, int count) noexcept
 {
-    run<Exp2> (x, out, count);
+    mapValues<Exp2> (x, out, count);
 }
 
 void triangles (const float* sines, float* out, int count) noexcept
 {
-    run<Triangle> (sines, out, count);
+    mapValues<Triangle> (sines, out, count);
 }
 
 void softSquares (const float* sines, float* out, int count) noexcept
 {
-    run<SoftSquare> (sines, out, count);
+    mapValues<SoftSquare> (sines, out, count);
 }
 
 // The modulation term of an unmodulated operator is +0, and phase + 0 is the phase itself (an
 // accumulated phase is never -0), so it is left out.
-void positions (const float* phases, const float* modulation, float* out, int count) noexcept
+void phaseFractions (const float* phases, const float* modulation, float* out, int count) noexcept
 {
     int i = 0;
 
@@ -412,134 +213,276 @@ void positions (const float* phases, const float* modulation, float* out, int co
 }
 
 //==============================================================================
-#if defined(__FMA__)
-// frequency / rate correctly rounded, as the division gives it, from the correctly rounded
-// reciprocal y = 1 / rate: q0 = frequency × y is within two units in the last place; one
-// correction step with the exact residual (a fused multiply-add) makes it faithful, and a second
-// one rounds it correctly (Markstein's theorem: y within half a unit of 1 / rate, q within one
-// unit of the quotient, residual exact). For positive finite frequencies and a rate of normal
-// size, where no step overflows or underflows; zero gives +0 as the division does.
-inline Double4 quotient (Double4 frequency, Double4 rate, Double4 reciprocal) noexcept
+// The voice's run-wide arithmetic: plain float products and sums, which the compiler spreads
+// over the lanes of the build's instruction set (no fused operations: contraction is off).
+void controlValues (const ControlInputs& in, float* exponent, float* gain, int count) noexcept
 {
-    const __m256d f = (__m256d) frequency, b = (__m256d) rate, y = (__m256d) reciprocal;
-    const __m256d q0 = _mm256_mul_pd (f, y);
-    const __m256d q1 = _mm256_fmadd_pd (_mm256_fnmadd_pd (q0, b, f), y, q0);
-    return (Double4) _mm256_fmadd_pd (_mm256_fnmadd_pd (q1, b, f), y, q1);
-}
-#endif
-
-// The four operator phase accumulators of each run side by side, one lane each, the runs'
-// chains interleaved. Each sample's four phases are staged as one vector and written out to the
-// rows four samples at a time, transposed.
-template <bool ordinary, int numRuns>
-inline void accumulatePhases (const PhaseRun* runs, int rowStride, int count) noexcept
-{
-    Double4 phase[numRuns], rate[numRuns];
-    [[maybe_unused]] Double4 reciprocal[numRuns];
-    Float4 ratios[numRuns];
-
-    for (int r = 0; r < numRuns; ++r)
+    for (int i = 0; i < count; ++i)
     {
-        __builtin_memcpy (&phase[r], runs[r].phases, sizeof phase[r]);
-        ratios[r] = load4 (runs[r].ratio);
-        rate[r] = splat4 (runs[r].sampleRate);
-        reciprocal[r] = splat4 (1.0 / runs[r].sampleRate);
+        const float vibrato = in.vibratoDepth * in.wheel[i] * in.lfo[i];
+        exponent[i] = (in.pitchEnvelope[i] * in.pitchDepth + in.bend[i] + vibrato) / 12.0f;
+        gain[i] = 1.0f - 0.5f * in.lfo[i] * in.lfoLevel * in.wheel[i];
     }
+}
 
-    const auto step = [&] (int r, int i) noexcept
+void scaleBy (float factor, float* x, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        x[i] = factor * x[i];
+}
+
+void multiplyInto (const float* factors, float* x, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        x[i] = factors[i] * x[i];
+}
+
+void addScaled (const float* x, float level, float* sum, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        sum[i] += x[i] * level;
+}
+
+void addModulation (const float* x, float level, float* sum, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        sum[i] += x[i] * level * 6.2831855f;
+}
+
+void voiceOutput (const float* gain, float velocityGain, const float* carriers, float* out,
+                  int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = gain[i] * (velocityGain * carriers[i]);
+}
+
+//==============================================================================
+// Four LFO phases side by side: phase += step, less 1 where it reaches 1 (rare, so a branch),
+// then the fraction of its float value, four samples at a time and transposed into the rows.
+void lfoFractions (double* phases, const double* steps, float* const* rows, int count) noexcept
+{
+    Double4 phase = load4 (phases);
+    const Double4 step = load4 (steps);
+
+    const auto next = [&]() noexcept
     {
-        const float base = runs[r].baseFrequency[i];
-        const Double4 frequency = widen (Float4 { base, base, base, base } * ratios[r]);
-#if defined(__FMA__)
-        if constexpr (ordinary)
-            phase[r] = phase[r] + quotient (frequency, rate[r], reciprocal[r]);
-        else
-#endif
-            phase[r] = phase[r] + frequency / rate[r];
+        phase = phase + step;
+        const Int4 wraps = phase >= splat4 (1.0);
 
-        // In an ordinary run a wrapped phase lies in [1, 1.5), where its fraction is exactly
-        // phase - 1: no branch to mispredict. With AVX the choice goes by the sign of phase - 1,
-        // negative exactly when the phase is below 1, which keeps a comparison off the chain.
-        // Otherwise the wrap is rare enough for a branch, which keeps it off the chain too.
-        if constexpr (ordinary)
-        {
-            const Double4 less = phase[r] - splat4 (1.0);
-#if defined(__AVX__)
-            phase[r] =
-                (Double4) _mm256_blendv_pd ((__m256d) less, (__m256d) phase[r], (__m256d) less);
-#else
-            phase[r] = select (phase[r] >= splat4 (1.0), less, phase[r]);
-#endif
-        }
-        else
-        {
-            const Int4 wraps = phase[r] >= splat4 (1.0);
+        if (anyLane (wraps))
+            phase = select (wraps, phase - splat4 (1.0), phase);
 
-            if (anyLane (wraps))
-                phase[r] = select (wraps, phase[r] - floor4 (phase[r]), phase[r]);
-        }
-
-        return (__m128) narrow (phase[r]);
+        const Float4 position = narrow (phase);
+        return position - floor4 (position);
     };
 
     int i = 0;
 
     for (; i + 4 <= count; i += 4)
     {
-        __m128 a[numRuns], b[numRuns], c[numRuns], d[numRuns];
-
-        for (int r = 0; r < numRuns; ++r)
-            a[r] = step (r, i);
-        for (int r = 0; r < numRuns; ++r)
-            b[r] = step (r, i + 1);
-        for (int r = 0; r < numRuns; ++r)
-            c[r] = step (r, i + 2);
-        for (int r = 0; r < numRuns; ++r)
-            d[r] = step (r, i + 3);
-
-        for (int r = 0; r < numRuns; ++r)
-        {
-            _MM_TRANSPOSE4_PS (a[r], b[r], c[r], d[r]);
-            float* const rows = runs[r].rows;
-            _mm_storeu_ps (rows + i, a[r]);
-            _mm_storeu_ps (rows + rowStride + i, b[r]);
-            _mm_storeu_ps (rows + 2 * rowStride + i, c[r]);
-            _mm_storeu_ps (rows + 3 * rowStride + i, d[r]);
-        }
+        const Float4 s0 = next(), s1 = next(), s2 = next(), s3 = next();
+        storeTransposed (s0, s1, s2, s3, rows[0] + i, rows[1] + i, rows[2] + i, rows[3] + i);
     }
 
     for (; i < count; ++i)
-        for (int r = 0; r < numRuns; ++r)
-        {
-            const Float4 now = (Float4) step (r, i);
-            float* const rows = runs[r].rows;
+    {
+        const Float4 now = next();
 
-            for (int j = 0; j < 4; ++j)
-                rows[j * rowStride + i] = now[j];
-        }
+        for (int v = 0; v < 4; ++v)
+            rows[v][i] = now[v];
+    }
 
-    for (int r = 0; r < numRuns; ++r)
-        __builtin_memcpy (runs[r].phases, &phase[r], sizeof phase[r]);
+    store4 (phases, phase);
 }
 
-// An ordinary run: phases in [0, 1), frequencies positive (or +0), finite and below half the
-// rate, and a rate of ordinary size. Every increment is then below 1/2, so a wrapped phase lies
-// in [1, 1.5); and on the FMA build the quotient may come from the reciprocal. Anything else
-// takes the division and the general wrap.
-inline bool ordinaryRun (const PhaseRun& run, int count) noexcept
+//==============================================================================
+// The operator phase accumulators. A vector holds the four operators of one voice, or of two
+// voices side by side where the build has eight lanes; the same step serves both widths.
+
+// One step of an ordinary voice: a wrapped phase lies in [1, 1.5), where its fraction is
+// exactly phase - 1, negative exactly when the phase is below 1; choosing by that sign needs no
+// branch and keeps a comparison off the chain.
+template <typename V>
+inline V ordinaryStep (V phase, V frequency, V rate, V reciprocal) noexcept
 {
-    if (!(run.sampleRate >= 1.0 && run.sampleRate <= 1.0e9))
+    const V t = phase + quotient (frequency, rate, reciprocal);
+    const V less = t - 1.0;
+    return bySign (less, t, less);
+}
+
+// One step of any other voice: the division, and the fraction where the phase reaches 1 (rare
+// enough for a branch, which keeps it off the chain too).
+inline Double4 generalStep (Double4 phase, Double4 frequency, Double4 rate) noexcept
+{
+    phase = phase + frequency / rate;
+    const Int4 wraps = phase >= splat4 (1.0);
+
+    if (anyLane (wraps))
+        phase = select (wraps, phase - floor4 (phase), phase);
+
+    return phase;
+}
+
+// The vectors of one width: 1 voice per vector in four lanes, 2 in eight.
+template <int voicesPerVector>
+struct PhaseLanes;
+
+template <>
+struct PhaseLanes<1>
+{
+    using Doubles = Double4;
+    using Floats = Float4;
+
+    static Doubles phases (const OperatorPhases* v) noexcept { return load4 (v[0].phases); }
+    static Floats ratios (const OperatorPhases* v) noexcept { return load4 (v[0].ratio); }
+    static Doubles rates (const OperatorPhases* v) noexcept { return splat4 (v[0].sampleRate); }
+    static Doubles reciprocals (const OperatorPhases* v) noexcept
+    {
+        return splat4 (1.0 / v[0].sampleRate);
+    }
+    static Floats bases (const OperatorPhases* v, int i) noexcept
+    {
+        const float base = v[0].baseFrequency[i];
+        return Floats { base, base, base, base };
+    }
+    static void keep (const OperatorPhases* v, Doubles phase) noexcept
+    {
+        store4 (v[0].phases, phase);
+    }
+};
+
+#if VELMORA_LANES_EIGHT
+template <>
+struct PhaseLanes<2>
+{
+    using Doubles = Double8;
+    using Floats = Float8;
+
+    static Doubles phases (const OperatorPhases* v) noexcept
+    {
+        return join (load4 (v[0].phases), load4 (v[1].phases));
+    }
+    static Floats ratios (const OperatorPhases* v) noexcept
+    {
+        return join (load4 (v[0].ratio), load4 (v[1].ratio));
+    }
+    static Doubles rates (const OperatorPhases* v) noexcept
+    {
+        return join (splat4 (v[0].sampleRate), splat4 (v[1].sampleRate));
+    }
+    static Doubles reciprocals (const OperatorPhases* v) noexcept
+    {
+        return join (splat4 (1.0 / v[0].sampleRate), splat4 (1.0 / v[1].sampleRate));
+    }
+    static Floats bases (const OperatorPhases* v, int i) noexcept
+    {
+        const float a = v[0].baseFrequency[i], b = v[1].baseFrequency[i];
+        return Floats { a, a, a, a, b, b, b, b };
+    }
+    static void keep (const OperatorPhases* v, Doubles phase) noexcept
+    {
+        store4 (v[0].phases, half (phase, 0));
+        store4 (v[1].phases, half (phase, 1));
+    }
+};
+#endif
+
+// numVectors vectors of voicesPerVector voices each, their chains interleaved. Each sample's
+// phases are staged as one vector per voice and written out to the rows four samples at a time,
+// transposed.
+template <bool ordinary, int voicesPerVector, int numVectors>
+inline void accumulatePhases (const OperatorPhases* voices, int rowStride, int count) noexcept
+{
+    using Lanes = PhaseLanes<voicesPerVector>;
+    using Doubles = typename Lanes::Doubles;
+    using Floats = typename Lanes::Floats;
+    Doubles phase[numVectors], rate[numVectors], reciprocal[numVectors];
+    Floats ratios[numVectors];
+
+    for (int p = 0; p < numVectors; ++p)
+    {
+        const OperatorPhases* v = voices + p * voicesPerVector;
+        phase[p] = Lanes::phases (v);
+        ratios[p] = Lanes::ratios (v);
+        rate[p] = Lanes::rates (v);
+        reciprocal[p] = Lanes::reciprocals (v);
+    }
+
+    const auto step = [&] (int p, int i) noexcept
+    {
+        const Doubles frequency =
+            widen (Lanes::bases (voices + p * voicesPerVector, i) * ratios[p]);
+
+        if constexpr (ordinary)
+            phase[p] = ordinaryStep (phase[p], frequency, rate[p], reciprocal[p]);
+        else
+            phase[p] = generalStep (phase[p], frequency, rate[p]);
+
+        return narrow (phase[p]);
+    };
+
+    int i = 0;
+
+    for (; i + 4 <= count; i += 4)
+    {
+        Floats s0[numVectors], s1[numVectors], s2[numVectors], s3[numVectors];
+
+        for (int p = 0; p < numVectors; ++p)
+            s0[p] = step (p, i);
+        for (int p = 0; p < numVectors; ++p)
+            s1[p] = step (p, i + 1);
+        for (int p = 0; p < numVectors; ++p)
+            s2[p] = step (p, i + 2);
+        for (int p = 0; p < numVectors; ++p)
+            s3[p] = step (p, i + 3);
+
+        for (int p = 0; p < numVectors; ++p)
+            for (int h = 0; h < voicesPerVector; ++h)
+            {
+                float* const rows = voices[p * voicesPerVector + h].rows + i;
+                storeTransposed (half (s0[p], h), half (s1[p], h), half (s2[p], h), half (s3[p], h),
+                                 rows, rows + rowStride, rows + 2 * rowStride,
+                                 rows + 3 * rowStride);
+            }
+    }
+
+    for (; i < count; ++i)
+        for (int p = 0; p < numVectors; ++p)
+        {
+            const Floats now = step (p, i);
+
+            for (int h = 0; h < voicesPerVector; ++h)
+            {
+                const Float4 part = half (now, h);
+                float* const rows = voices[p * voicesPerVector + h].rows + i;
+
+                for (int j = 0; j < 4; ++j)
+                    rows[j * rowStride] = part[j];
+            }
+        }
+
+    for (int p = 0; p < numVectors; ++p)
+        Lanes::keep (voices + p * voicesPerVector, phase[p]);
+}
+
+// An ordinary voice: phases in [0, 1), frequencies positive (or +0), finite and below half the
+// rate, and a rate of ordinary size. Every increment is then below 1/2, so a wrapped phase lies
+// in [1, 1.5); and on a build with FMA the quotient may come from the reciprocal. Anything else
+// takes the division and the general wrap.
+inline bool isOrdinary (const OperatorPhases& voice, int count) noexcept
+{
+    if (!(voice.sampleRate >= 1.0 && voice.sampleRate <= 1.0e9))
         return false;
 
     float highestRatio = 0.0f;
 
     for (int j = 0; j < 4; ++j)
     {
-        if (!(run.phases[j] >= 0.0 && run.phases[j] < 1.0 && run.ratio[j] >= 0.0f &&
-              run.ratio[j] <= 1.0e6f))
+        if (!(voice.phases[j] >= 0.0 && voice.phases[j] < 1.0 && voice.ratio[j] >= 0.0f &&
+              voice.ratio[j] <= 1.0e6f))
             return false;
 
-        highestRatio = highestRatio < run.ratio[j] ? run.ratio[j] : highestRatio;
+        highestRatio = highestRatio < voice.ratio[j] ? voice.ratio[j] : highestRatio;
     }
 
     // The largest base frequency, and whether every one is at least 0 (a NaN is not), a vector
@@ -550,7 +493,7 @@ inline bool ordinaryRun (const PhaseRun& run, int count) noexcept
 
     for (; i + kLanes <= count; i += kLanes)
     {
-        const FloatV base = load (run.baseFrequency + i);
+        const FloatV base = load (voice.baseFrequency + i);
         positive &= base >= 0.0f;
         highest = (FloatV) (((highest < base) & (FloatBitsV) base) |
                             (~(highest < base) & (FloatBitsV) highest));
@@ -567,141 +510,56 @@ inline bool ordinaryRun (const PhaseRun& run, int count) noexcept
 
     for (; i < count; ++i)
     {
-        const float base = run.baseFrequency[i];
+        const float base = voice.baseFrequency[i];
         allPositive = allPositive && base >= 0.0f;
         highestBase = highestBase < base ? base : highestBase;
     }
 
-    const bool positiveRun = allPositive;
-
-    // The float product of the largest base and ratio bounds every frequency of the run.
-    return positiveRun && (double) (highestBase * highestRatio) < 0.5 * run.sampleRate;
+    // The float product of the largest base and ratio bounds every frequency of the stretch.
+    return allPositive && (double) (highestBase * highestRatio) < 0.5 * voice.sampleRate;
 }
 
-#if VELMORA_KERNEL_LANES == 8
-// Pairs of ordinary runs in registers of eight lanes (the first run's operators, then the
-// second's): each lane does exactly what accumulatePhases<true, ...> does in its own, with half
-// the instructions; several pairs interleave their chains.
-template <int pairs>
-inline void accumulatePhasePairs (const PhaseRun* runs, int rowStride, int count) noexcept
+template <bool ordinary>
+inline void accumulateFourLanes (const OperatorPhases* voices, int numVoices, int rowStride,
+                                 int count) noexcept
 {
-    __m512d phase[pairs], rate[pairs], reciprocal[pairs];
-    __m256 ratios[pairs];
-    const __m512d one = _mm512_set1_pd (1.0);
-
-    for (int p = 0; p < pairs; ++p)
+    switch (numVoices)
     {
-        const PhaseRun& a = runs[2 * p];
-        const PhaseRun& b = runs[2 * p + 1];
-        phase[p] = _mm512_insertf64x4 (_mm512_castpd256_pd512 (_mm256_loadu_pd (a.phases)),
-                                       _mm256_loadu_pd (b.phases), 1);
-        ratios[p] = _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (a.ratio)),
-                                          _mm_loadu_ps (b.ratio), 1);
-        rate[p] =
-            _mm512_insertf64x4 (_mm512_set1_pd (a.sampleRate), _mm256_set1_pd (b.sampleRate), 1);
-        reciprocal[p] = _mm512_insertf64x4 (_mm512_set1_pd (1.0 / a.sampleRate),
-                                            _mm256_set1_pd (1.0 / b.sampleRate), 1);
-    }
-
-    const auto step = [&] (int p, int i) noexcept
-    {
-        const __m256 base = _mm256_insertf128_ps (
-            _mm256_castps128_ps256 (_mm_set1_ps (runs[2 * p].baseFrequency[i])),
-            _mm_set1_ps (runs[2 * p + 1].baseFrequency[i]), 1);
-        const __m512d f = _mm512_cvtps_pd (_mm256_mul_ps (base, ratios[p]));
-        const __m512d q0 = _mm512_mul_pd (f, reciprocal[p]);
-        const __m512d q1 = _mm512_fmadd_pd (_mm512_fnmadd_pd (q0, rate[p], f), reciprocal[p], q0);
-        const __m512d q = _mm512_fmadd_pd (_mm512_fnmadd_pd (q1, rate[p], f), reciprocal[p], q1);
-
-        // t - 1 is negative exactly when t is below 1; where it is not, it is the wrapped
-        // phase, exact in [1, 1.5). Choosing by its sign keeps a comparison off the chain.
-        const __m512d t = _mm512_add_pd (phase[p], q);
-        const __m512d u = _mm512_sub_pd (t, one);
-        const __mmask8 below = _mm512_movepi64_mask (_mm512_castpd_si512 (u));
-        phase[p] = _mm512_mask_blend_pd (below, u, t);
-        return _mm512_cvtpd_ps (phase[p]);
-    };
-
-    int i = 0;
-
-    for (; i + 4 <= count; i += 4)
-    {
-        __m256 s0[pairs], s1[pairs], s2[pairs], s3[pairs];
-
-        for (int p = 0; p < pairs; ++p)
-            s0[p] = step (p, i);
-        for (int p = 0; p < pairs; ++p)
-            s1[p] = step (p, i + 1);
-        for (int p = 0; p < pairs; ++p)
-            s2[p] = step (p, i + 2);
-        for (int p = 0; p < pairs; ++p)
-            s3[p] = step (p, i + 3);
-
-        for (int p = 0; p < pairs; ++p)
-            for (int half = 0; half < 2; ++half)
-            {
-                const auto part = [half] (__m256 v) noexcept
-                { return half == 0 ? _mm256_castps256_ps128 (v) : _mm256_extractf128_ps (v, 1); };
-
-                __m128 r0 = part (s0[p]), r1 = part (s1[p]), r2 = part (s2[p]), r3 = part (s3[p]);
-                _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
-                float* const rows = runs[2 * p + half].rows;
-                _mm_storeu_ps (rows + i, r0);
-                _mm_storeu_ps (rows + rowStride + i, r1);
-                _mm_storeu_ps (rows + 2 * rowStride + i, r2);
-                _mm_storeu_ps (rows + 3 * rowStride + i, r3);
-            }
-    }
-
-    for (; i < count; ++i)
-        for (int p = 0; p < pairs; ++p)
-        {
-            alignas (32) float now[8];
-            _mm256_store_ps (now, step (p, i));
-
-            for (int j = 0; j < 4; ++j)
-            {
-                runs[2 * p].rows[j * rowStride + i] = now[j];
-                runs[2 * p + 1].rows[j * rowStride + i] = now[4 + j];
-            }
-        }
-
-    for (int p = 0; p < pairs; ++p)
-    {
-        _mm256_storeu_pd (runs[2 * p].phases, _mm512_castpd512_pd256 (phase[p]));
-        _mm256_storeu_pd (runs[2 * p + 1].phases, _mm512_extractf64x4_pd (phase[p], 1));
+        case 1:
+            return accumulatePhases<ordinary, 1, 1> (voices, rowStride, count);
+        case 2:
+            return accumulatePhases<ordinary, 1, 2> (voices, rowStride, count);
+        case 3:
+            return accumulatePhases<ordinary, 1, 3> (voices, rowStride, count);
+        default:
+            return accumulatePhases<ordinary, 1, 4> (voices, rowStride, count);
     }
 }
-#endif
 
-void advancePhases (const PhaseRun* runs, int numRuns, int rowStride, int count) noexcept
+void advancePhases (const OperatorPhases* voices, int numVoices, int rowStride, int count) noexcept
 {
     bool ordinary = true;
 
-    for (int r = 0; r < numRuns; ++r)
-        ordinary = ordinary && ordinaryRun (runs[r], count);
+    for (int v = 0; v < numVoices; ++v)
+        ordinary = ordinary && isOrdinary (voices[v], count);
 
-#if VELMORA_KERNEL_LANES == 8
-    if (ordinary && numRuns == 4)
-        return accumulatePhasePairs<2> (runs, rowStride, count);
+#if VELMORA_LANES_EIGHT
+    if (ordinary && numVoices == 4)
+        return accumulatePhases<true, 2, 2> (voices, rowStride, count);
 
-    if (ordinary && numRuns == 2)
-        return accumulatePhasePairs<1> (runs, rowStride, count);
+    if (ordinary && numVoices == 2)
+        return accumulatePhases<true, 2, 1> (voices, rowStride, count);
 #endif
 
-    switch (numRuns)
-    {
-        case 1:
-            return ordinary ? accumulatePhases<true, 1> (runs, rowStride, count)
-                            : accumulatePhases<false, 1> (runs, rowStride, count);
-        case 2:
-            return ordinary ? accumulatePhases<true, 2> (runs, rowStride, count)
-                            : accumulatePhases<false, 2> (runs, rowStride, count);
-        case 3:
-            return ordinary ? accumulatePhases<true, 3> (runs, rowStride, count)
-                            : accumulatePhases<false, 3> (runs, rowStride, count);
-        default:
-            return ordinary ? accumulatePhases<true, 4> (runs, rowStride, count)
-                            : accumulatePhases<false, 4> (runs, rowStride, count);
-    }
+    return ordinary ? accumulateFourLanes<true> (voices, numVoices, rowStride, count)
+                    : accumulateFourLanes<false> (voices, numVoices, rowStride, count);
+}
+
+//==============================================================================
+// The table of this build's kernels.
+constexpr Kernels tableOfKernels (KernelLevel level, const char* name) noexcept
+{
+    return { sineOfPhases,   sines,        exp2s,         triangles, softSquares,  advancePhases,
+             phaseFractions, lfoFractions, controlValues, scaleBy,   multiplyInto, addScaled,
+             addModulation,  voiceOutput,  level,         name };
 }

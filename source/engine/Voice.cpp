@@ -5,10 +5,6 @@
 
 #include <cstring>
 
-#if defined(__SSE4_1__)
-#include <smmintrin.h>
-#endif
-
 namespace fm
 {
 
@@ -23,7 +19,7 @@ bool allZero (const float* values, int numSamples) noexcept
 
 // One glide step per sample: value += (target - value) × coeff. The step is a fixed function
 // of the value, so once it returns the value unchanged (the glide has settled, on or a few
-// ulps short of its target) the value stays for the whole run.
+// ulps short of its target) the value stays for the whole chunk.
 void glide (float& value, float target, float coeff, float* out, int numSamples) noexcept
 {
     const float next = value + (target - value) * coeff;
@@ -193,7 +189,7 @@ void Voice::renderBlocks (Voice* const* voices, float* const* out, int* produced
             // the positions of those still sounding agree.
             const int length = std::min (kChunkSize, numSamples - done[slots[0]]);
             int counts[kSideBySide];
-            renderRuns (sounding, targets, counts, n, length);
+            renderChunks (sounding, targets, counts, n, length);
 
             for (int k = 0; k < n; ++k)
                 done[slots[k]] += counts[k];
@@ -205,10 +201,10 @@ void Voice::renderBlocks (Voice* const* voices, float* const* out, int* produced
 }
 
 //==============================================================================
-// The values one run of a voice works with, stage by stage.
-struct Voice::Run
+// The values one chunk of a voice works with, stage by stage.
+struct Voice::Chunk
 {
-    int count = 0; // samples the voice renders in this run
+    int count = 0; // samples the voice renders in this chunk
     bool endsHere = false;
     bool opIdleAtStart[kNumOperators] {};
     float env[kNumOperators][kChunkSize];
@@ -220,22 +216,22 @@ struct Voice::Run
     float phaseF[kNumOperators][kChunkSize];
 };
 
-// One run of at most kChunkSize samples, evaluated stage by stage over the whole run instead
+// One chunk of at most kChunkSize samples, evaluated stage by stage over the whole chunk instead
 // of sample by sample. The arithmetic of every sample is the plain per-sample algorithm; only the
 // order in which independent values are computed differs:
 // - the envelopes of all voices step side by side, so their serial one-pole chains overlap;
 // - the phase accumulators, which do not depend on the modulation, run side by side, the LFO's
 //   of all voices in one loop and the operators' of all voices in another;
-// - an operator's samples for the run are finished before the operator it modulates starts,
+// - an operator's samples for the chunk are finished before the operator it modulates starts,
 //   so its waveform calls do not wait on each other.
-void Voice::renderRuns (Voice* const* voices, float* const* out, int* counts, int count,
-                        int numSamples) noexcept
+void Voice::renderChunks (Voice* const* voices, float* const* out, int* counts, int count,
+                          int numSamples) noexcept
 {
-    Run runs[kSideBySide];
+    Chunk chunks[kSideBySide];
 
     // The envelopes depend on nothing else in the voice. Running them first tells where each
     // voice falls silent; an Idle envelope stays Idle, so running all of them to the end of
-    // the run leaves them exactly as stepping sample by sample would.
+    // the chunk leaves them exactly as stepping sample by sample would.
     constexpr int kEnvelopes = kNumOperators + 1;
     Adsr* envelopes[kEnvelopes * kSideBySide] {};
     float* values[kEnvelopes * kSideBySide] {};
@@ -244,20 +240,20 @@ void Voice::renderRuns (Voice* const* voices, float* const* out, int* counts, in
     for (int v = 0; v < count; ++v)
     {
         Voice& voice = *voices[v];
-        Run& run = runs[v];
+        Chunk& chunk = chunks[v];
 
         for (size_t j = 0; j < kNumOperators; ++j)
-            run.opIdleAtStart[j] = voice.opEnvelopes[j].isIdle();
+            chunk.opIdleAtStart[j] = voice.opEnvelopes[j].isIdle();
 
         Adsr** e = envelopes + kEnvelopes * v;
         float** out5 = values + kEnvelopes * v;
         e[0] = &voice.pitchEnvelope;
-        out5[0] = run.pitchEnv;
+        out5[0] = chunk.pitchEnv;
 
         for (int j = 0; j < kNumOperators; ++j)
         {
             e[j + 1] = &voice.opEnvelopes[(size_t) j];
-            out5[j + 1] = run.env[j];
+            out5[j + 1] = chunk.env[j];
         }
     }
 
@@ -267,74 +263,30 @@ void Voice::renderRuns (Voice* const* voices, float* const* out, int* counts, in
     {
         const int* idle = idleAfter + kEnvelopes * v;
         const int lastSounding = *std::max_element (idle, idle + kEnvelopes);
-        runs[v].endsHere = lastSounding < numSamples;
-        runs[v].count = runs[v].endsHere ? lastSounding + 1 : numSamples;
+        chunks[v].endsHere = lastSounding < numSamples;
+        chunks[v].count = chunks[v].endsHere ? lastSounding + 1 : numSamples;
     }
 
-    stepLfoPhases (voices, runs, count);
+    stepLfoPhases (voices, chunks, count);
 
     for (int v = 0; v < count; ++v)
-        voices[v]->controlValues (runs[v]);
+        voices[v]->controlValues (chunks[v]);
 
-    advancePhases (voices, runs, count);
+    advancePhases (voices, chunks, count);
 
     for (int v = 0; v < count; ++v)
     {
-        voices[v]->operators (runs[v], out[v]);
-        counts[v] = runs[v].count;
+        voices[v]->operators (chunks[v], out[v]);
+        counts[v] = chunks[v].count;
 
-        if (runs[v].endsHere)
+        if (chunks[v].endsHere)
             voices[v]->active = false;
     }
 }
 
 // lfoPhase += step per sample, wrapped by 1, and the fraction of its float value: one serial
 // chain per voice, the voices' chains interleaved.
-#if defined(__SSE4_1__)
-// The LFO steps of four voices in two registers of two lanes: phase += step, less 1 when it
-// reaches 1 (rare, so a branch), then the fraction of its float value, four samples at a time
-// and transposed into the voices' rows. Returns how many samples it took (whole groups of four).
-int Voice::stepFourLfoPhases (double* phase, const double* step, Run* runs, int count) noexcept
-{
-    __m128d a = _mm_loadu_pd (phase), b = _mm_loadu_pd (phase + 2);
-    const __m128d stepA = _mm_loadu_pd (step), stepB = _mm_loadu_pd (step + 2);
-    const __m128d one = _mm_set1_pd (1.0);
-
-    const auto next = [&]() noexcept
-    {
-        a = _mm_add_pd (a, stepA);
-        b = _mm_add_pd (b, stepB);
-        const __m128d wrapsA = _mm_cmpge_pd (a, one), wrapsB = _mm_cmpge_pd (b, one);
-
-        if ((_mm_movemask_pd (wrapsA) | _mm_movemask_pd (wrapsB)) != 0)
-        {
-            a = _mm_blendv_pd (a, _mm_sub_pd (a, one), wrapsA);
-            b = _mm_blendv_pd (b, _mm_sub_pd (b, one), wrapsB);
-        }
-
-        const __m128 position = _mm_movelh_ps (_mm_cvtpd_ps (a), _mm_cvtpd_ps (b));
-        return _mm_sub_ps (position, _mm_floor_ps (position));
-    };
-
-    int i = 0;
-
-    for (; i + 4 <= count; i += 4)
-    {
-        __m128 s0 = next(), s1 = next(), s2 = next(), s3 = next();
-        _MM_TRANSPOSE4_PS (s0, s1, s2, s3);
-        _mm_storeu_ps (runs[0].lfoFraction + i, s0);
-        _mm_storeu_ps (runs[1].lfoFraction + i, s1);
-        _mm_storeu_ps (runs[2].lfoFraction + i, s2);
-        _mm_storeu_ps (runs[3].lfoFraction + i, s3);
-    }
-
-    _mm_storeu_pd (phase, a);
-    _mm_storeu_pd (phase + 2, b);
-    return i;
-}
-#endif
-
-void Voice::stepLfoPhases (Voice* const* voices, Run* runs, int count) noexcept
+void Voice::stepLfoPhases (Voice* const* voices, Chunk* chunks, int count) noexcept
 {
     const auto stepOne = [] (double& phase, double step) noexcept
     {
@@ -357,19 +309,26 @@ void Voice::stepLfoPhases (Voice* const* voices, Run* runs, int count) noexcept
     {
         phase[v] = voices[v]->lfoPhase;
         step[v] = voices[v]->lfoIncrement();
-        shared = std::min (shared, runs[v].count);
+        shared = std::min (shared, chunks[v].count);
     }
 
     int done = 0;
-#if defined(__SSE4_1__)
+
     if (count == 4)
-        done = stepFourLfoPhases (phase, step, runs, shared);
-#endif
+    {
+        float* rows[kSideBySide];
+
+        for (int v = 0; v < count; ++v)
+            rows[v] = chunks[v].lfoFraction;
+
+        math::kernels().lfoFractions (phase, step, rows, shared);
+        done = shared;
+    }
 
     for (int v = 0; v < count; ++v)
     {
-        for (int i = done; i < runs[v].count; ++i)
-            runs[v].lfoFraction[i] = stepOne (phase[v], step[v]);
+        for (int i = done; i < chunks[v].count; ++i)
+            chunks[v].lfoFraction[i] = stepOne (phase[v], step[v]);
 
         voices[v]->lfoPhase = phase[v];
     }
@@ -377,11 +336,10 @@ void Voice::stepLfoPhases (Voice* const* voices, Run* runs, int count) noexcept
 
 // Bend and wheel glides, the LFO's waveform, vibrato, tremolo and the pitch factor, and the
 // operators' frequency ratios.
-template <int isa>
-[[gnu::always_inline]] inline void Voice::controlValuesAt (Run& run) noexcept
+void Voice::controlValues (Chunk& chunk) noexcept
 {
     const VoiceParams& p = params;
-    const int count = run.count;
+    const int count = chunk.count;
 
     float bend[kChunkSize];
     float depth[kChunkSize];
@@ -396,69 +354,63 @@ template <int isa>
     const float vibratoDepth = std::max (p.lfoPitch, 0.5f);
     float lfo[kChunkSize];
 
-    if (allZero (depth, count) && allFinite (run.lfoFraction, count))
+    if (allZero (depth, count) && allFinite (chunk.lfoFraction, count))
         std::fill (lfo, lfo + count, 0.0f);
     else
-        shapeWaveBlock (p.lfoWave, run.lfoFraction, lfo, count);
+        shapeWaveBlock (p.lfoWave, chunk.lfoFraction, lfo, count);
 
+    const auto& kernels = math::kernels();
     float exponent[kChunkSize];
-
-    for (int i = 0; i < count; ++i)
-    {
-        const float vibrato = vibratoDepth * depth[i] * lfo[i];
-        exponent[i] = (run.pitchEnv[i] * p.pitchDepth + bend[i] + vibrato) / 12.0f;
-        run.gain[i] = 1.0f - 0.5f * lfo[i] * p.lfoLevel * depth[i];
-    }
-
-    math::kernels().exp2s (exponent, run.baseFrequency, count);
-
-    for (int i = 0; i < count; ++i)
-        run.baseFrequency[i] = noteFrequency * run.baseFrequency[i];
+    kernels.controlValues (
+        { chunk.pitchEnv, bend, depth, lfo, p.pitchDepth, vibratoDepth, p.lfoLevel }, exponent,
+        chunk.gain, count);
+    kernels.exp2s (exponent, chunk.baseFrequency, count);
+    kernels.scaleBy (noteFrequency, chunk.baseFrequency, count);
 
     for (int j = 0; j < kNumOperators; ++j)
-        run.ratio[j] = p.ops[(size_t) j].coarse * fineFactor (j);
+        chunk.ratio[j] = p.ops[(size_t) j].coarse * fineFactor (j);
 }
 
 // opPhases[j] += f / sampleRate with f = baseFrequency × ratio[j], wrapped to its fraction
-// when not below 1, for each sample of the run; phaseF receives float (phase). The voices that
+// when not below 1, for each sample of the chunk; phaseF receives float (phase). The voices that
 // sound for the same samples step side by side.
-void Voice::advancePhases (Voice* const* voices, Run* runs, int count) noexcept
+void Voice::advancePhases (Voice* const* voices, Chunk* chunks, int count) noexcept
 {
-    static_assert (kSideBySide <= math::kMaxPhaseRuns,
+    static_assert (kSideBySide <= math::kMaxPhaseVoices,
                    "the phase kernel takes every voice at once");
     const auto& kernels = math::kernels();
-    math::PhaseRun phaseRuns[kSideBySide];
+    math::OperatorPhases phases[kSideBySide];
     int shared = kChunkSize;
 
     for (int v = 0; v < count; ++v)
     {
-        phaseRuns[v] = { voices[v]->opPhases.data(), runs[v].baseFrequency, runs[v].ratio,
-                         voices[v]->sampleRate, runs[v].phaseF[0] };
-        shared = std::min (shared, runs[v].count);
+        phases[v] = { voices[v]->opPhases.data(), chunks[v].baseFrequency, chunks[v].ratio,
+                      voices[v]->sampleRate, chunks[v].phaseF[0] };
+        shared = std::min (shared, chunks[v].count);
     }
 
     // The samples all voices render side by side, then the rest of those that render longer.
-    kernels.advancePhases (phaseRuns, count, kChunkSize, shared);
+    kernels.advancePhases (phases, count, kChunkSize, shared);
 
     for (int v = 0; v < count; ++v)
     {
-        if (runs[v].count == shared)
+        if (chunks[v].count == shared)
             continue;
 
-        math::PhaseRun rest = phaseRuns[v];
+        math::OperatorPhases rest = phases[v];
         rest.baseFrequency += shared;
         rest.rows += shared;
-        kernels.advancePhases (&rest, 1, kChunkSize, runs[v].count - shared);
+        kernels.advancePhases (&rest, 1, kChunkSize, chunks[v].count - shared);
     }
 }
 
-// Operators, one whole run at a time, modulators before their targets, and the voice's output.
-template <int isa>
-[[gnu::always_inline]] inline void Voice::operatorsAt (Run& run, float* out) noexcept
+// Operators, one whole chunk at a time, modulators before their targets, and the voice's output.
+void Voice::operators (Chunk& chunk, float* out) noexcept
 {
     const VoiceParams& p = params;
-    const int count = run.count;
+    const int count = chunk.count;
     const auto& route = routingRow (p.algorithm);
+    const auto& kernels = math::kernels();
     float opOut[kNumOperators][kChunkSize];
 
     for (int j = kNumOperators - 1; j >= 0; --j)
@@ -473,36 +425,28 @@ template <int isa>
                 continue;
 
             modulated = true;
-
-            const float level = p.ops[(size_t) k].level;
-
-            for (int i = 0; i < count; ++i)
-                modulation[i] += opOut[k][i] * level * kTwoPi;
+            kernels.addModulation (opOut[k], p.ops[(size_t) k].level, modulation, count);
         }
 
         float position[kChunkSize];
-
-        math::kernels().positions (run.phaseF[j], modulated ? modulation : nullptr, position,
-                                   count);
+        kernels.phaseFractions (chunk.phaseF[j], modulated ? modulation : nullptr, position, count);
 
         // An operator's output reaches the voice only through products with its level, summed
-        // onto sums that start from +0. With an envelope idle for the whole run (env 0) or a
+        // onto sums that start from +0. With an envelope idle for the whole chunk (env 0) or a
         // level of 0, and finite envelope values and phases (so finite waveform values), every
         // such product is a zero, and adding a zero of either sign to those sums changes
         // nothing: the output is taken as 0 without evaluating the waveform.
         const float level = p.ops[(size_t) j].level;
 
-        if ((run.opIdleAtStart[j] || level == 0.0f) && allFinite (position, count) &&
-            allFinite (run.env[j], count))
+        if ((chunk.opIdleAtStart[j] || level == 0.0f) && allFinite (position, count) &&
+            allFinite (chunk.env[j], count))
         {
             std::fill (opOut[j], opOut[j] + count, 0.0f);
             continue;
         }
 
         shapeWaveBlock (p.ops[(size_t) j].wave, position, opOut[j], count);
-
-        for (int i = 0; i < count; ++i)
-            opOut[j][i] = run.env[j][i] * opOut[j][i];
+        kernels.multiplyInto (chunk.env[j], opOut[j], count);
     }
 
     float carriers[kChunkSize];
@@ -513,76 +457,10 @@ template <int isa>
         if (route[(size_t) k] >= 0)
             continue;
 
-        const float level = p.ops[(size_t) k].level;
-
-        for (int i = 0; i < count; ++i)
-            carriers[i] += opOut[k][i] * level;
+        kernels.addScaled (opOut[k], p.ops[(size_t) k].level, carriers, count);
     }
 
-    const float velocityGain = velocity * 0.7f;
-
-    for (int i = 0; i < count; ++i)
-        out[i] = run.gain[i] * (velocityGain * carriers[i]);
-}
-
-//==============================================================================
-// The run-wide loops of controlValues and operators (plain float products and sums, no fused
-// operations) compiled once more for AVX2 and for AVX-512, and chosen with the kernels: every
-// build does the same IEEE operations, so the choice changes no sample.
-#if defined(__x86_64__) && defined(__GNUC__)
-// The attributes add instruction sets to those of the build rather than name a whole
-// architecture, so a build whose own flags go further (-march=native) keeps them all here too.
-#define VELMORA_FOR_AVX2 __attribute__ ((target ("avx2,fma")))
-#define VELMORA_FOR_AVX512 __attribute__ ((target ("avx2,fma,avx512f,avx512dq,avx512vl")))
-#else
-#define VELMORA_FOR_AVX2
-#define VELMORA_FOR_AVX512
-#endif
-
-VELMORA_FOR_AVX2 void Voice::controlValuesAvx2 (Run& run) noexcept
-{
-    controlValuesAt<1> (run);
-}
-
-VELMORA_FOR_AVX512 void Voice::controlValuesAvx512 (Run& run) noexcept
-{
-    controlValuesAt<2> (run);
-}
-
-VELMORA_FOR_AVX2 void Voice::operatorsAvx2 (Run& run, float* out) noexcept
-{
-    operatorsAt<1> (run, out);
-}
-
-VELMORA_FOR_AVX512 void Voice::operatorsAvx512 (Run& run, float* out) noexcept
-{
-    operatorsAt<2> (run, out);
-}
-
-void Voice::controlValues (Run& run) noexcept
-{
-    switch (math::kernels().level)
-    {
-        case 2:
-            return controlValuesAvx512 (run);
-        case 1:
-            return controlValuesAvx2 (run);
-        default:
-            return controlValuesAt<0> (run);
-    }
-}
-
-void Voice::operators (Run& run, float* out) noexcept
-{
-    switch (math::kernels().level)
-    {
-        case 2:
-            return operatorsAvx512 (run, out);
-        case 1:
-            return operatorsAvx2 (run, out);
-        default:
-            return operatorsAt<0> (run, out);
-    }
+    kernels.voiceOutput (chunk.gain, velocity * 0.7f, carriers, out, count);
 }
 
 } // namespace fm

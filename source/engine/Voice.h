@@ -65,7 +65,7 @@ struct Voice
 
     bool isActive() const noexcept { return active; }
 
-    // renderBlock works through its range in runs of at most this many samples.
+    // renderBlock works through its range in chunks of at most this many samples.
     static constexpr int kChunkSize = 128;
 
     // renderBlocks takes the voices this many at a time.
@@ -74,28 +74,17 @@ struct Voice
 private:
     static constexpr std::uint64_t kBitsOfOne = 0x3ff0000000000000u; // 1.0 as a double
 
-    struct Run;
+    struct Chunk;
 
-    // One run of at most kChunkSize samples for up to kSideBySide voices; counts[v] receives
+    // One chunk of at most kChunkSize samples for up to kSideBySide voices; counts[v] receives
     // the number of samples voice v rendered.
-    static void renderRuns (Voice* const* voices, float* const* out, int* counts, int count,
-                            int numSamples) noexcept;
-    static void stepLfoPhases (Voice* const* voices, Run* runs, int count) noexcept;
-    static int stepFourLfoPhases (double* phase, const double* step, Run* runs, int count) noexcept;
-    static void advancePhases (Voice* const* voices, Run* runs, int count) noexcept;
+    static void renderChunks (Voice* const* voices, float* const* out, int* counts, int count,
+                              int numSamples) noexcept;
+    static void stepLfoPhases (Voice* const* voices, Chunk* chunks, int count) noexcept;
+    static void advancePhases (Voice* const* voices, Chunk* chunks, int count) noexcept;
 
-    void controlValues (Run& run) noexcept;
-    void operators (Run& run, float* out) noexcept;
-
-    // The same loops for each instruction set the kernels may use (see controlValues).
-    template <int isa>
-    void controlValuesAt (Run& run) noexcept;
-    template <int isa>
-    void operatorsAt (Run& run, float* out) noexcept;
-    void controlValuesAvx2 (Run& run) noexcept;
-    void controlValuesAvx512 (Run& run) noexcept;
-    void operatorsAvx2 (Run& run, float* out) noexcept;
-    void operatorsAvx512 (Run& run, float* out) noexcept;
+    void controlValues (Chunk& chunk) noexcept;
+    void operators (Chunk& chunk, float* out) noexcept;
 
     double lfoIncrement() noexcept;
     float fineFactor (int op) noexcept;

@@ -320,3 +320,38 @@ TEST_F (PresetBrowserOnPanel, MoreLikeThisListsEightNeighboursOfTheCursorsPreset
     clickRow (browser().getSimilarList().getListBox(), 0, 40);
     EXPECT_EQ (processor->getCurrentPresetIndex(), first);
 }
+
+TEST_F (PresetBrowserOnPanel, UserPresetsAreMeasuredWhenFirstListedOrSavedAndJoinTheNeighbours)
+{
+    open ({ "Listed" });
+    auto& cache = browser().getTimbreCache();
+    const auto listed = library().getUserPresets().front().file;
+    const auto waitForCache = [&cache]
+    {
+        for (int i = 0; i < 2000 && !cache.isIdle(); ++i)
+            pumpMessages (10);
+        pumpMessages (20); // the worker's report reaches the browser
+    };
+
+    EXPECT_FALSE (cache.find (listed).has_value()) << "nothing is measured before it is listed";
+
+    panel->togglePresetBrowser();
+    waitForCache();
+    EXPECT_TRUE (cache.find (listed).has_value());
+    panel->togglePresetBrowser();
+
+    // Saved with the browser closed: a copy of Glass Keys, measured at once.
+    panel->loadPreset (16);
+    panel->saveUserPresetWithName ("Keys Copy");
+    const int copy = processor->getCurrentPresetIndex();
+    ASSERT_EQ (copy, 128) << "Keys Copy sorts before Listed";
+    waitForCache();
+    EXPECT_TRUE (cache.find (library().getUserPresets()[0].file).has_value());
+
+    // Opened on the copy, its neighbours start with the preset it copies.
+    panel->togglePresetBrowser();
+    const auto& similar = browser().getSimilarList();
+    EXPECT_EQ (similar.getReference(), copy);
+    ASSERT_FALSE (similar.getNeighbours().empty());
+    EXPECT_EQ (similar.getNeighbours().front().index, 16);
+}

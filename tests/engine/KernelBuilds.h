@@ -13,7 +13,7 @@ namespace kernelbuilds
 // The baseline first, then AVX2+FMA and AVX-512 where the processor has them.
 inline std::vector<const fm::math::Kernels*> available()
 {
-    const fm::math::Kernels* builds[fm::math::kMaxKernelBuilds];
+    const fm::math::Kernels* builds[fm::math::kNumKernelLevels];
     const int count = fm::math::allKernels (builds);
     return { builds, builds + count };
 }

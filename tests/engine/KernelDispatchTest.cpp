@@ -22,9 +22,11 @@ namespace
 
 std::vector<const fm::math::Kernels*> availableKernels()
 {
-    if (fm::math::avx2Kernels() == nullptr)
+    using fm::math::KernelLevel;
+
+    if (fm::math::kernelsFor (KernelLevel::avx2) == nullptr)
         std::printf ("[ NOTE     ] no AVX2+FMA here: only the baseline kernels are checked\n");
-    else if (fm::math::avx512Kernels() == nullptr)
+    else if (fm::math::kernelsFor (KernelLevel::avx512) == nullptr)
         std::printf ("[ NOTE     ] no AVX-512 here: the AVX-512 kernels are not checked\n");
 
     return kernelbuilds::available();
@@ -58,6 +60,64 @@ fm::Voice makeVoice (int wave, int algorithm, int lfoWave)
     v.prepare (48000.0);
     v.noteOn (62, 0.8f);
     return v;
+}
+
+// The level for each set of processor features: the fastest one whose instruction sets are all
+// there.
+TEST (KernelDispatch, ChoosesTheFastestLevelTheFeaturesAllow)
+{
+    using fm::math::KernelLevel;
+
+    struct Case
+    {
+        const char* what;
+        fm::math::CpuFeatures features; // avx2, fma, avx512f, avx512dq, avx512vl
+        KernelLevel expected;
+    };
+
+    const Case cases[] = {
+        { "nothing beyond the baseline", {}, KernelLevel::baseline },
+        { "AVX2 without FMA", { true, false, false, false, false }, KernelLevel::baseline },
+        { "FMA without AVX2", { false, true, false, false, false }, KernelLevel::baseline },
+        { "AVX2 and FMA", { true, true, false, false, false }, KernelLevel::avx2 },
+        { "AVX2, FMA and AVX-512 F, DQ, VL",
+          { true, true, true, true, true },
+          KernelLevel::avx512 },
+        { "AVX-512 without VL", { true, true, true, true, false }, KernelLevel::avx2 },
+        { "AVX-512 without DQ", { true, true, true, false, true }, KernelLevel::avx2 },
+        { "AVX-512 F alone", { true, true, true, false, false }, KernelLevel::avx2 },
+        { "AVX-512 without AVX2", { false, true, true, true, true }, KernelLevel::baseline },
+        { "AVX-512 without FMA", { true, false, true, true, true }, KernelLevel::baseline },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ ((int) fm::math::fastestLevel (c.features), (int) c.expected) << c.what;
+}
+
+// This processor's fastest level is the build the program starts with, and every level up to
+// it (and none beyond) has a build of its own.
+TEST (KernelDispatch, StartsWithTheBuildOfThisProcessorsFastestLevel)
+{
+    using fm::math::KernelLevel;
+    const KernelLevel fastest = fm::math::fastestLevel (fm::math::cpuFeatures());
+
+    EXPECT_EQ ((int) fm::math::fastestKernels().level, (int) fastest);
+    EXPECT_EQ (&fm::math::kernels(), &fm::math::fastestKernels());
+    std::printf ("[ NOTE     ] kernels in use: %s\n", fm::math::kernels().name);
+
+    for (int level = 0; level < fm::math::kNumKernelLevels; ++level)
+    {
+        const auto* build = fm::math::kernelsFor ((KernelLevel) level);
+#if defined(__x86_64__)
+        ASSERT_EQ (build != nullptr, level <= (int) fastest) << "level " << level;
+#else
+        ASSERT_EQ (build != nullptr, level == 0) << "level " << level;
+#endif
+        if (build != nullptr)
+        {
+            EXPECT_EQ ((int) build->level, level);
+        }
+    }
 }
 
 TEST (KernelDispatch, EveryBuildRendersTheReferenceVoice)

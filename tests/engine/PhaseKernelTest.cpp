@@ -1,7 +1,8 @@
 // The operator phase kernel against the plain per-sample accumulation (phase += double (base ×
 // ratio) / rate, wrapped by its floor), bit for bit, in every kernel build this processor can
-// run, one run and two side by side. The FMA build forms the quotient from the reciprocal and
-// wraps without a branch when a run allows it, so the cases reach both sides of that test.
+// run, one voice and up to four side by side. The FMA build forms the quotient from the
+// reciprocal and wraps without a branch when a voice allows it, so the cases reach both sides of
+// that test.
 
 #include "engine/FastMath.h"
 #include "engine/MathKernels.h"
@@ -35,7 +36,7 @@ std::uint64_t comparable (float v)
 
 constexpr int kStride = 64;
 
-struct Lane
+struct PhaseVoice
 {
     std::array<double, 4> phases;
     std::array<float, 4> ratio;
@@ -44,15 +45,15 @@ struct Lane
 };
 
 // The accumulation written out sample by sample.
-std::vector<float> plainRows (Lane& lane, int count)
+std::vector<float> plainRows (PhaseVoice& voice, int count)
 {
     std::vector<float> rows (4 * kStride, -1.0f);
 
     for (int i = 0; i < count; ++i)
         for (int j = 0; j < 4; ++j)
         {
-            double& phase = lane.phases[(size_t) j];
-            phase += (double) (lane.base[(size_t) i] * lane.ratio[(size_t) j]) / lane.rate;
+            double& phase = voice.phases[(size_t) j];
+            phase += (double) (voice.base[(size_t) i] * voice.ratio[(size_t) j]) / voice.rate;
 
             if (phase >= 1.0)
                 phase -= std::floor (phase);
@@ -65,18 +66,18 @@ std::vector<float> plainRows (Lane& lane, int count)
 
 // Frequencies of every kind: note frequencies, tiny and zero ones, ones just under and over
 // half the rate, above the rate, and the ones no note has (negative, infinite, NaN).
-Lane makeLane (std::mt19937& random, double rate, int kind)
+PhaseVoice makeVoice (std::mt19937& random, double rate, int kind)
 {
     std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-    Lane lane { {}, {}, rate, std::vector<float> (kStride) };
+    PhaseVoice voice { {}, {}, rate, std::vector<float> (kStride) };
 
     for (size_t j = 0; j < 4; ++j)
     {
-        lane.phases[j] = (double) unit (random) * 0.999;
-        lane.ratio[j] = 0.25f + 15.75f * unit (random);
+        voice.phases[j] = (double) unit (random) * 0.999;
+        voice.ratio[j] = 0.25f + 15.75f * unit (random);
     }
 
-    for (auto& f : lane.base)
+    for (auto& f : voice.base)
     {
         const float u = unit (random);
 
@@ -95,7 +96,7 @@ Lane makeLane (std::mt19937& random, double rate, int kind)
         f = byKind[kind];
     }
 
-    return lane;
+    return voice;
 }
 
 TEST (PhaseKernel, EqualsThePlainAccumulationInEveryBuild)
@@ -106,41 +107,42 @@ TEST (PhaseKernel, EqualsThePlainAccumulationInEveryBuild)
         for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0, 22050.5, 1.0e6, 8000.0 })
             for (int kind = 0; kind < 6; ++kind)
                 for (const int count : { 64, 37, 3, 1 })
-                    for (int numRuns = 1; numRuns <= fm::math::kMaxPhaseRuns; ++numRuns)
+                    for (int numVoices = 1; numVoices <= fm::math::kMaxPhaseVoices; ++numVoices)
                     {
-                        // The first run of the kind in question, the others ordinary notes at
-                        // other rates, so one odd run turns the whole call to the general path.
-                        constexpr int kRuns = fm::math::kMaxPhaseRuns;
-                        Lane lanes[kRuns] = { makeLane (random, rate, kind),
-                                              makeLane (random, rate * 1.5, 5),
-                                              makeLane (random, rate, 5),
-                                              makeLane (random, rate * 0.5, 5) };
-                        Lane expected[kRuns] = { lanes[0], lanes[1], lanes[2], lanes[3] };
-                        std::vector<float> rows[kRuns];
-                        fm::math::PhaseRun runs[kRuns];
+                        // The first voice of the kind in question, the others ordinary notes at
+                        // other rates, so one odd voice turns the whole call to the general path.
+                        constexpr int kVoices = fm::math::kMaxPhaseVoices;
+                        PhaseVoice voices[kVoices] = { makeVoice (random, rate, kind),
+                                                       makeVoice (random, rate * 1.5, 5),
+                                                       makeVoice (random, rate, 5),
+                                                       makeVoice (random, rate * 0.5, 5) };
+                        PhaseVoice expected[kVoices] = { voices[0], voices[1], voices[2],
+                                                         voices[3] };
+                        std::vector<float> rows[kVoices];
+                        fm::math::OperatorPhases phases[kVoices];
 
-                        for (int r = 0; r < kRuns; ++r)
+                        for (int r = 0; r < kVoices; ++r)
                             rows[r].assign (4 * kStride, -1.0f);
 
-                        for (int r = 0; r < kRuns; ++r)
-                            runs[r] = { lanes[r].phases.data(), lanes[r].base.data(),
-                                        lanes[r].ratio.data(), lanes[r].rate, rows[r].data() };
+                        for (int r = 0; r < kVoices; ++r)
+                            phases[r] = { voices[r].phases.data(), voices[r].base.data(),
+                                          voices[r].ratio.data(), voices[r].rate, rows[r].data() };
 
-                        kernels->advancePhases (runs, numRuns, kStride, count);
+                        kernels->advancePhases (phases, numVoices, kStride, count);
 
-                        for (int r = 0; r < numRuns; ++r)
+                        for (int r = 0; r < numVoices; ++r)
                         {
                             const auto want = plainRows (expected[r], count);
 
                             for (size_t k = 0; k < want.size(); ++k)
                                 ASSERT_EQ (comparable (want[k]), comparable (rows[r][k]))
                                     << kernels->name << ", rate " << rate << ", kind " << kind
-                                    << ", count " << count << ", run " << r << ", row "
+                                    << ", count " << count << ", voice " << r << ", row "
                                     << k / kStride << ", sample " << k % kStride;
 
                             for (size_t j = 0; j < 4; ++j)
                                 ASSERT_EQ (comparable (expected[r].phases[j]),
-                                           comparable (lanes[r].phases[j]))
+                                           comparable (voices[r].phases[j]))
                                     << kernels->name << ", final phase " << j;
                         }
                     }

@@ -100,7 +100,7 @@ int main (int argc, char** argv)
     const bool quick = argc > 1 && std::string (argv[1]) == "--quick";
     const std::uint32_t step = quick ? 16 : 1;
 
-    const fm::math::Kernels* builds[fm::math::kMaxKernelBuilds];
+    const fm::math::Kernels* builds[fm::math::kNumKernelLevels];
     const int numBuilds = fm::math::allKernels (builds);
     std::vector<Block> sines, exps, triangles, squares;
     std::printf ("kernels checked:");
@@ -172,7 +172,7 @@ int main (int argc, char** argv)
             for (int b = 0; b < numBuilds; ++b)
             {
                 double phases[4] = { 0.0, 0.0, 0.0, 0.0 };
-                const fm::math::PhaseRun run { phases, &one, ratio, rate, rows };
+                const fm::math::OperatorPhases run { phases, &one, ratio, rate, rows };
                 builds[b]->advancePhases (&run, 1, 1, 1);
 
                 for (int j = 0; j < 4; ++j)
