@@ -102,7 +102,7 @@ juce::String tooltipFor (const juce::String& parameterID)
     if (row == nullptr)
         return text;
 
-    if (row->kind == params::Kind::choice)
+    if (row->type == params::ValueType::choice)
     {
         juce::StringArray choices;
         for (int i = 0; i < row->numChoices; ++i)
