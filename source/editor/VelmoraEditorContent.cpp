@@ -57,6 +57,7 @@ VelmoraEditorContent::VelmoraEditorContent (FmSynthAudioProcessor& processor)
     createTuningRow();
     createPerformanceStrip();
     createQualityControl();
+    createLimiterControl();
     createPresetBrowser();
 
     resized();
@@ -496,4 +497,5 @@ void VelmoraEditorContent::timerCallback()
     modWheel.setDisplayValue (processorRef.getModWheelAmount());
 
     updateQualityControl();
+    updateLimiterControl();
 }

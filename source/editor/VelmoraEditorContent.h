@@ -167,6 +167,9 @@ private:
     // mirrors the processor's setting into it.
     void createQualityControl();
     void updateQualityControl();
+    // The "Limiter" menu under it (LimiterControl.cpp), mirrored the same way.
+    void createLimiterControl();
+    void updateLimiterControl();
 
     FmSynthAudioProcessor& processorRef;
     juce::AudioProcessorValueTreeState& apvtsRef;
@@ -220,6 +223,8 @@ private:
 
     juce::Label qualityLabel;
     juce::ComboBox qualityCombo;
+    juce::Label limiterLabel;
+    juce::ComboBox limiterCombo;
 
     std::atomic<float>* algorithmValue = nullptr;
 

@@ -33,6 +33,9 @@ std::vector<float> renderProbe (const presets::ParameterValues& values,
                                 const std::atomic<bool>* stop)
 {
     FmSynthAudioProcessor processor;
+    // The preset's own sound is measured: the output limiter would turn a loud probe down
+    // and bend its peaks, which says nothing about the timbre.
+    processor.setLimiterEnabled (false);
 
     juce::AudioProcessor::BusesLayout layout;
     layout.outputBuses.add (juce::AudioChannelSet::stereo());

@@ -6,7 +6,8 @@
 #include <atomic>
 
 // Rendering a preset's sound the one way its features are measured: the probe
-// note (timbre::kProbeNote ...) through a new processor, in 512-sample blocks.
+// note (timbre::kProbeNote ...) through a new processor without the output limiter, in
+// 512-sample blocks.
 // Any thread but the audio thread; each call builds its own processor.
 namespace similarity
 {

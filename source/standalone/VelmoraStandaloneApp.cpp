@@ -6,6 +6,9 @@
 
 namespace
 {
+// The title of the message about the settings file (tests look for it).
+const char* const kSettingsMessageTitle = "Velmora Synth settings";
+
 // The sound of the very first start: an electric piano that plays well at once
 // from the computer keyboard or the on-screen keys.
 constexpr const char* kFirstStartPreset = "DX Rhodes";
@@ -15,17 +18,14 @@ VelmoraStandaloneApp::VelmoraStandaloneApp()
 {
     // JUCE's standalone settings file, unchanged: "~/.config/Velmora Synth.settings"
     // on Linux.
-    juce::PropertiesFile::Options options;
-    options.applicationName = getApplicationName();
-    options.filenameSuffix = ".settings";
-    options.osxLibrarySubFolder = "Application Support";
+    settingsOptions.applicationName = getApplicationName();
+    settingsOptions.filenameSuffix = ".settings";
+    settingsOptions.osxLibrarySubFolder = "Application Support";
 #if JUCE_LINUX || JUCE_BSD
-    options.folderName = "~/.config";
+    settingsOptions.folderName = "~/.config";
 #else
-    options.folderName = "";
+    settingsOptions.folderName = "";
 #endif
-
-    appProperties.setStorageParameters (options);
 }
 
 const juce::String VelmoraStandaloneApp::getApplicationName()
@@ -60,7 +60,7 @@ juce::StandaloneFilterWindow* VelmoraStandaloneApp::createWindow()
     return new juce::StandaloneFilterWindow (getApplicationName(),
                                              juce::LookAndFeel::getDefaultLookAndFeel().findColour (
                                                  juce::ResizableWindow::backgroundColourId),
-                                             appProperties.getUserSettings(), false, {}, nullptr,
+                                             &settings->getProperties(), false, {}, nullptr,
                                              configurations);
 }
 
@@ -77,9 +77,10 @@ void VelmoraStandaloneApp::initialise (const juce::String&)
 
     // No settings file yet: the very first start. It opens on a factory sound rather
     // than on the parameters' defaults with no preset.
-    auto* userSettings = appProperties.getUserSettings();
-    const bool firstStart = userSettings == nullptr || !userSettings->getFile().existsAsFile();
+    const bool firstStart = !settingsOptions.getDefaultFile().existsAsFile();
 
+    settings =
+        std::make_unique<StandaloneSettings> (settingsOptions.getDefaultFile(), settingsOptions);
     mainWindow.reset (createWindow());
 
     if (firstStart)
@@ -90,9 +91,14 @@ void VelmoraStandaloneApp::initialise (const juce::String&)
 #endif
 
     mainWindow->setVisible (true);
+    autosave = std::make_unique<SettingsAutosave> (*mainWindow, *settings);
 
-    if (auto* settings = appProperties.getUserSettings())
-        autosave = std::make_unique<SettingsAutosave> (*mainWindow, *settings);
+    // Said once, over the window: what was done with a settings file that
+    // could not be used.
+    if (settings->getStartReport().isNotEmpty())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                kSettingsMessageTitle, settings->getStartReport(),
+                                                "OK", mainWindow.get());
 }
 
 void VelmoraStandaloneApp::recallFirstStartPreset()
@@ -117,8 +123,12 @@ void VelmoraStandaloneApp::shutdown()
         autosave->saveNow();
 
     autosave = nullptr;
-    mainWindow = nullptr; // writes the window's place and the audio device set-up
-    appProperties.saveIfNeeded();
+    mainWindow = nullptr; // puts the window's place and the audio device set-up in the settings
+
+    if (settings != nullptr)
+        settings->save();
+
+    settings = nullptr;
     quitSignals = nullptr;
 }
 

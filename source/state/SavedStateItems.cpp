@@ -17,6 +17,7 @@ const std::vector<KeptAttribute>& keptRootAttributes()
         { "editorScale", ValueKind::number },
         { "presetName", ValueKind::text }, // the current user preset, by name
         { "quality", ValueKind::text },    // "Standard" or "High"
+        { "limiter", ValueKind::text },    // "On" or "Off"
     };
     return items;
 }
@@ -167,16 +168,17 @@ std::optional<juce::ValueTree> keptState (const juce::XmlElement& xml,
 
         if (auto value = keptValue (*child, { "value", ValueKind::number }); !value.isVoid())
         {
-            // A choice is kept as the whole index the voices play (they truncate
-            // the raw value): a stored text such as "0.000070780516" would
-            // otherwise stay in the tree and be written back with digits that do
-            // not read back the same, so that each save would differ.
+            // A choice is kept as the whole index the parameter itself makes of
+            // the stored number: the parameter tree sets a choice through its
+            // normalised value, which the choice rounds to the nearest index
+            // ("2.7" plays 3, as it did before states were checked, and as a
+            // preset file's "2.7" does). A text such as "0.000070780516" would
+            // otherwise stay in the tree and be written back with digits that
+            // do not read back the same, so that each save would differ.
             if (auto* choice =
                     dynamic_cast<const juce::AudioParameterChoice*> (parameters.getParameter (id)))
-            {
-                const double last = (double) choice->choices.size() - 1.0;
-                value = std::floor (juce::jlimit (0.0, juce::jmax (0.0, last), (double) value));
-            }
+                value = (double) choice->convertFrom0to1 (
+                    choice->convertTo0to1 ((float) (double) value));
 
             param.setProperty (kValueAttribute, value, nullptr);
         }

@@ -135,7 +135,7 @@ void FmVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSo
     // The synthesiser passes on no note that a loaded tuning leaves unmapped;
     // one can still arrive here if the tuning changed in between, and then
     // the slot is let go without a sound.
-    const auto* table = tuningTable.load (std::memory_order_acquire);
+    const auto* table = tuningTable.load (std::memory_order_seq_cst);
     const auto key = (size_t) juce::jlimit (0, tuning::kNumKeys - 1, midiNoteNumber);
 
     if (table != nullptr && !table->mapped[key])
@@ -161,7 +161,12 @@ void FmVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSo
         const double frequency = table != nullptr
                                      ? (double) table->frequency[key]
                                      : 440.0 * std::pow (2.0, ((double) key - 69.0) / 12.0);
-        voiceFactor = VoiceRateGroups::factorForFrequency (frequency);
+        // The rate is chosen for the highest pitch the wheel can bend the note to, so a
+        // bend up never takes the note past what its rate holds: a bent note aliases no
+        // more than the note it reaches played directly.
+        const double bendUp = juce::jmax (0.0f, read (bendRange));
+        voiceFactor =
+            VoiceRateGroups::factorForFrequency (frequency * std::pow (2.0, bendUp / 12.0));
     }
     else
     {

@@ -97,7 +97,7 @@ void VelmoraSynthesiser::allNotesOff (int midiChannel, bool allowTailOff)
 void VelmoraSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velocity)
 {
     if (tuningTable != nullptr && juce::isPositiveAndBelow (midiNoteNumber, tuning::kNumKeys))
-        if (const auto* table = tuningTable->load (std::memory_order_acquire))
+        if (const auto* table = tuningTable->load (std::memory_order_seq_cst))
             if (!table->mapped[(size_t) midiNoteNumber])
                 return;
 
