@@ -1,73 +1,66 @@
 #include "editor/ControlTooltips.h"
 
+#include "editor/ControlTable.h"
 #include "engine/ParameterTable.h"
 
 namespace
 {
-struct Text
+// What a range means where the parameter's own text has no unit.
+struct RangeNote
 {
     const char* key; // a parameter ID, or "op_" + suffix for every operator's control
-    const char* what;
-    const char* unit; // after the range; "" for none
+    const char* note;
 };
 
-// clang-format off
-constexpr Text kTexts[] = {
-    { "master", "Master volume of the whole instrument (kept when a preset is recalled)", "" },
-    { "algorithm", "How the four operators modulate each other: a > b means a modulates b; carriers are heard", "" },
-    { "op_wave", "Waveform of this operator", "" },
-    { "op_coarse", "Frequency of this operator as a ratio of the played note's frequency", "times the note's frequency" },
-    { "op_fine", "Fine tuning of this operator's ratio", "cents" },
-    { "op_level", "Output level of this operator: loudness for a carrier, modulation depth (brightness) for a modulator", "0 = silent, 1 = full" },
-    { "op_attack", "Time this operator's envelope takes to rise to full level", "s" },
-    { "op_decay", "Time this operator's envelope takes to fall from full to the sustain level", "s" },
-    { "op_sustain", "Level this operator's envelope holds while the key is down", "fraction of full level" },
-    { "op_release", "Time this operator's envelope takes to fade after the key is released", "s" },
-    { "pitch_attack", "Time the pitch envelope takes to reach its full depth", "s" },
-    { "pitch_decay", "Time the pitch envelope takes to fall to its sustain level", "s" },
-    { "pitch_sustain", "Share of the depth the pitch envelope holds while the key is down", "fraction of the depth" },
-    { "pitch_release", "Time the pitch envelope takes to return after the key is released", "s" },
-    { "pitch_depth", "How far the pitch envelope bends the note at its peak (negative bends down)", "semitones" },
-    { "lfo_wave", "Shape of the LFO, which the mod wheel brings in", "" },
-    { "lfo_rate", "Speed of the LFO", "Hz" },
-    { "lfo_pitch", "Vibrato depth with the mod wheel fully up", "semitones" },
-    { "lfo_level", "Tremolo depth with the mod wheel fully up", "0 = none, 1 = full" },
-    { "filter_type", "Filter after the voices: off, low-pass (darker) or high-pass (thinner)", "" },
-    { "filter_cutoff", "Frequency where the filter starts to cut", "Hz" },
-    { "filter_reso", "Emphasis at the cutoff frequency (0.71 is flat)", "Q" },
-    { "rev_mix", "Share of reverb in the output", "0 = dry, 1 = all reverb" },
-    { "rev_size", "Size of the reverb's room: longer tails when larger", "0 = small, 1 = large" },
-    { "rev_damp", "How quickly the reverb's highs die away", "0 = bright, 1 = dark" },
-    { "dly_time", "Time between the delay's echoes", "ms" },
-    { "dly_fdbk", "How much of each echo comes back as the next one", "0 = one echo, 0.95 = long trail" },
-    { "dly_mix", "Share of the echoes in the output", "0 = dry, 1 = all echoes" },
-    { "cho_rate", "Speed of the chorus's sweep", "Hz" },
-    { "cho_depth", "Width of the chorus's sweep", "0 = none, 1 = widest" },
-    { "cho_mix", "Share of chorus in the output", "0 = dry, 1 = all chorus" },
-    { "macro_brightness", "Brightness macro: turns many settings at once towards a duller or brighter tone", "0.5 = neutral" },
-    { "macro_movement", "Movement macro: less or more motion (vibrato, chorus, echoes)", "0.5 = neutral" },
-    { "macro_body", "Body macro: a thinner or fuller, longer tone", "0.5 = neutral" },
-    { "macro_space", "Space macro: a drier or more distant sound (reverb and delay)", "0.5 = neutral" },
+constexpr RangeNote kRangeNotes[] = {
+    { "op_coarse", "times the note's frequency" },
+    { "filter_reso", "the filter's Q; 0.71 is flat" },
+    { "macro_brightness", "0.5 = neutral" },
+    { "macro_movement", "0.5 = neutral" },
+    { "macro_body", "0.5 = neutral" },
+    { "macro_space", "0.5 = neutral" },
 };
-// clang-format on
 
-// "op3_level" -> "op_level"; other IDs stay as they are.
-juce::String keyOf (const juce::String& parameterID)
+// "op3_level" -> "level"; "" for IDs that are not an operator's.
+juce::String operatorSuffix (const juce::String& parameterID)
 {
     if (parameterID.startsWith ("op") && parameterID.length() > 4 &&
         juce::CharacterFunctions::isDigit (parameterID[2]) && parameterID[3] == '_')
-        return "op_" + parameterID.substring (4);
+        return parameterID.substring (4);
 
-    return parameterID;
+    return {};
 }
 
-const Text* findText (const juce::String& parameterID)
+const char* tableTooltip (const juce::String& parameterID)
 {
-    const auto key = keyOf (parameterID);
+    if (const auto suffix = operatorSuffix (parameterID); suffix.isNotEmpty())
+    {
+        for (const auto& row : controltable::kOperatorPage)
+            if (suffix == row.suffix)
+                return row.tooltip;
 
-    for (const auto& t : kTexts)
-        if (key == t.key)
-            return &t;
+        return nullptr;
+    }
+
+    for (const auto* row : { &controltable::kMaster, &controltable::kAlgorithm })
+        if (parameterID == row->parameterId)
+            return row->tooltip;
+
+    for (const auto& row : controltable::kSectionControls)
+        if (parameterID == row.parameterId)
+            return row.tooltip;
+
+    return nullptr;
+}
+
+const char* rangeNote (const juce::String& parameterID)
+{
+    const auto suffix = operatorSuffix (parameterID);
+    const auto key = suffix.isNotEmpty() ? "op_" + suffix : parameterID;
+
+    for (const auto& n : kRangeNotes)
+        if (key == n.key)
+            return n.note;
 
     return nullptr;
 }
@@ -88,16 +81,18 @@ namespace controltooltips
 {
 juce::String describe (const juce::String& parameterID)
 {
-    const auto* t = findText (parameterID);
-    return t != nullptr ? juce::String::fromUTF8 (t->what) : juce::String();
+    const auto* text = tableTooltip (parameterID);
+    return text != nullptr ? juce::String::fromUTF8 (text) : juce::String();
 }
 
-juce::String tooltipFor (const juce::String& parameterID)
+juce::String tooltipFor (const juce::String& parameterID,
+                         const juce::RangedAudioParameter* parameter)
 {
     const auto* row = params::findParameterRow (parameterID.toRawUTF8());
-    const auto* t = findText (parameterID);
-    juce::String text = t != nullptr ? juce::String::fromUTF8 (t->what)
-                                     : (row != nullptr ? juce::String (row->name) : parameterID);
+    auto text = describe (parameterID);
+
+    if (text.isEmpty())
+        text = row != nullptr ? juce::String (row->name) : parameterID;
 
     if (row == nullptr)
         return text;
@@ -110,15 +105,15 @@ juce::String tooltipFor (const juce::String& parameterID)
         return text + "\nChoices: " + choices.joinIntoString (", ");
     }
 
-    text << "\nRange: " << number (row->start) << " to " << number (row->end);
+    // The ends in the parameter's own text form, as the knob shows its value.
+    if (parameter != nullptr)
+        text << "\nRange: " << parameter->getText (0.0f, 32) << " to "
+             << parameter->getText (1.0f, 32);
+    else
+        text << "\nRange: " << number (row->start) << " to " << number (row->end);
 
-    if (t != nullptr && *t->unit != '\0')
-    {
-        const juce::String unit (t->unit);
-        // A unit symbol follows the number; a longer note goes in brackets.
-        text << (unit.containsChar (' ') || unit.containsChar ('=') ? " (" + unit + ")"
-                                                                    : " " + unit);
-    }
+    if (const auto* note = rangeNote (parameterID))
+        text << " (" << note << ")";
 
     return text;
 }

@@ -1,18 +1,19 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
-// The tooltips of the panel's parameter controls, in one place: what each control
-// does, by parameter ID (the operator page's controls by their suffix, the same for
-// all four operators), with its range and unit taken from the parameter table, so
-// the numbers always match the parameter. A control added to the control table
-// without a text here still gets its name and range.
+// The tooltips of the panel's parameter controls: what each control does comes
+// from its row of the control table (the operator page's rows serve all four
+// operators), its range and unit from the parameter, in the text form its knob
+// shows, so the numbers always match. A row without a text still gets the
+// parameter's name and range.
 namespace controltooltips
 {
-// What the control does, or "" when the table has no text for it.
+// What the control does (its control table row's tooltip), or "".
 juce::String describe (const juce::String& parameterID);
 
-// "<what it does>\nRange: 0.25 to 16 (times the note's frequency)", or for a choice
-// "<what it does>\nChoices: Sine, Triangle, Square, Saw".
-juce::String tooltipFor (const juce::String& parameterID);
+// "<what it does>\nRange: 1 ms to 5.00 s", or for a choice "<what it does>\nChoices:
+// Sine, Triangle, Square, Saw". Without the parameter the range is the table's numbers.
+juce::String tooltipFor (const juce::String& parameterID,
+                         const juce::RangedAudioParameter* parameter = nullptr);
 } // namespace controltooltips

@@ -167,7 +167,9 @@ void VelmoraEditorContent::handleParameterMenuResult (const juce::String& parame
 
 juce::String VelmoraEditorContent::parameterTooltip (const juce::String& parameterID) const
 {
-    auto text = controltooltips::tooltipFor (parameterID);
+    auto text = controltooltips::tooltipFor (
+        parameterID, dynamic_cast<juce::RangedAudioParameter*> (
+                         processorRef.getApvts().getParameter (parameterID)));
     const int index = processorRef.getParameterIndex (parameterID);
     const auto& learn = processorRef.getMidiLearn();
 

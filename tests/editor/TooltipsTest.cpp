@@ -65,27 +65,34 @@ TEST (Tooltips, EveryParameterControlSaysWhatItDoesAndItsRange)
     }
 }
 
-TEST (Tooltips, RangesAndUnitsComeFromTheParameterTable)
+TEST (Tooltips, RangesAndUnitsAreThoseTheKnobsShow)
 {
+    TempDataFolder folder;
+    FmSynthAudioProcessor processor;
+
     const struct
     {
         const char* id;
         const char* range;
     } cases[] = {
-        { "op3_coarse", "Range: 0.25 to 16 (times the note's frequency)" },
-        { "op1_fine", "Range: -100 to 100 cents" },
-        { "op2_attack", "Range: 0.001 to 5 s" },
-        { "filter_cutoff", "Range: 20 to 20000 Hz" },
-        { "dly_time", "Range: 1 to 1000 ms" },
-        { "pitch_depth", "Range: -24 to 24 semitones" },
-        { "macro_body", "Range: 0 to 1 (0.5 = neutral)" },
+        { "op3_coarse", "Range: 0.25 to 16.00 (times the note's frequency)" },
+        { "op1_fine", "Range: -100.0 cents to +100.0 cents" },
+        { "op2_attack", "Range: 1 ms to 5.0 s" },
+        { "filter_cutoff", "Range: 20 Hz to 20.0 kHz" },
+        { "dly_time", "Range: 1 ms to 1.0 s" },
+        { "pitch_depth", "Range: -24.0 st to +24.0 st" },
+        { "macro_body", "(0.5 = neutral)" },
         { "op4_wave", "Choices: Sine, Triangle, Square, Saw" },
         { "filter_type", "Choices: Off, Lowpass, Highpass" },
     };
 
     for (const auto& c : cases)
-        EXPECT_TRUE (controltooltips::tooltipFor (c.id).contains (c.range))
-            << c.id << ": " << controltooltips::tooltipFor (c.id);
+    {
+        const auto tip = controltooltips::tooltipFor (
+            c.id,
+            dynamic_cast<juce::RangedAudioParameter*> (processor.getApvts().getParameter (c.id)));
+        EXPECT_TRUE (tip.contains (c.range)) << c.id << ": " << tip;
+    }
 
     // A control without a text of its own still names its parameter and range.
     EXPECT_TRUE (
