@@ -301,9 +301,10 @@ const ParamOverride kColdBass[] = {
 };
 
 //==============================================================================
-// Keys (10-19, 74-83): attacks of a few milliseconds; the electric pianos' carriers decay to
-// silence while the key is held (time constants of 2-3 s, at least 20 dB down after 8 s, like a
-// struck tine or reed) with modulators that fade faster than the body, organs hold all-carrier
+// Keys (10-19, 74-83): attacks of a few milliseconds; the carriers of every struck or plucked
+// instrument (pianos, electric pianos, clavinets, harpsichord, music box) decay while the key is
+// held (at least 20 dB down after 8 s, like a struck string, tine or reed; the clavinets' short
+// pluck dies out) with modulators that fade faster than the body, organs hold all-carrier
 // drawbars at full sustain.
 
 // DX Rhodes (10): a four-deep stack with a 1.41 partial for the tine's shimmer, chorused.
@@ -352,9 +353,9 @@ const ParamOverride kJazzOrgan[] = {
 // Clavinet (13): a bright, quickly fading 3:1 stack and an octave carrier, thinned by a high-pass.
 const ParamOverride kClavinet[] = {
     { "algorithm", 3 },       { "op1_level", 0.47 },       { "op1_attack", 0.001 },
-    { "op1_decay", 0.5 },     { "op1_sustain", 0.3 },      { "op1_release", 0.08 },
+    { "op1_decay", 0.9 },     { "op1_sustain", 0 },        { "op1_release", 0.08 },
     { "op2_coarse", 2 },      { "op2_level", 0.2 },        { "op2_attack", 0.001 },
-    { "op2_decay", 0.3 },     { "op2_sustain", 0.15 },     { "op2_release", 0.08 },
+    { "op2_decay", 0.6 },     { "op2_sustain", 0 },        { "op2_release", 0.08 },
     { "op3_coarse", 3 },      { "op3_level", 0.5 },        { "op3_attack", 0.001 },
     { "op3_decay", 0.25 },    { "op3_sustain", 0.2 },      { "op3_release", 0.08 },
     { "op4_level", 0.3 },     { "op4_attack", 0.001 },     { "op4_decay", 0.1 },
@@ -378,9 +379,9 @@ const ParamOverride kMellowKeys[] = {
 // Honky Tonk (15): two piano strings 20 cents apart, each struck by its own 1:1 modulator.
 const ParamOverride kHonkyTonk[] = {
     { "algorithm", 9 },        { "op1_fine", -20 },     { "op1_level", 0.42 },
-    { "op1_attack", 0.002 },   { "op1_decay", 1.2 },    { "op1_sustain", 0.2 },
+    { "op1_attack", 0.002 },   { "op1_decay", 1.8 },    { "op1_sustain", 0 },
     { "op1_release", 0.35 },   { "op2_level", 0.42 },   { "op2_attack", 0.002 },
-    { "op2_decay", 1.2 },      { "op2_sustain", 0.2 },  { "op2_release", 0.35 },
+    { "op2_decay", 1.8 },      { "op2_sustain", 0 },    { "op2_release", 0.35 },
     { "op3_fine", -20 },       { "op3_level", 0.45 },   { "op3_attack", 0.002 },
     { "op3_decay", 0.4 },      { "op3_sustain", 0.1 },  { "op3_release", 0.35 },
     { "op4_level", 0.45 },     { "op4_attack", 0.002 }, { "op4_decay", 0.4 },
@@ -502,9 +503,9 @@ const ParamOverride kGospelOrgan[] = {
 // high-pass.
 const ParamOverride kSoftClav[] = {
     { "algorithm", 3 },        { "op1_level", 0.47 },   { "op1_attack", 0.001 },
-    { "op1_decay", 0.4 },      { "op1_sustain", 0.2 },  { "op1_release", 0.08 },
+    { "op1_decay", 0.8 },      { "op1_sustain", 0 },    { "op1_release", 0.08 },
     { "op2_coarse", 2 },       { "op2_level", 0.14 },   { "op2_attack", 0.001 },
-    { "op2_decay", 0.3 },      { "op2_sustain", 0.1 },  { "op2_release", 0.08 },
+    { "op2_decay", 0.5 },      { "op2_sustain", 0 },    { "op2_release", 0.08 },
     { "op3_coarse", 2 },       { "op3_level", 0.35 },   { "op3_attack", 0.001 },
     { "op3_decay", 0.2 },      { "op3_sustain", 0.1 },  { "op3_release", 0.08 },
     { "op4_level", 0.2 },      { "op4_attack", 0.001 }, { "op4_decay", 0.1 },
@@ -529,7 +530,7 @@ const ParamOverride kFeltKeys[] = {
 // Harpsi Keys (80): three modulators pluck op1 brightly (3:1 and 1:1, the 1:1 pushed by a 2:1).
 const ParamOverride kHarpsiKeys[] = {
     { "algorithm", 5 },       { "op1_level", 0.7 },    { "op1_attack", 0.001 },
-    { "op1_decay", 0.8 },     { "op1_sustain", 0.15 }, { "op1_release", 0.15 },
+    { "op1_decay", 0.8 },     { "op1_sustain", 0.06 }, { "op1_release", 0.15 },
     { "op2_coarse", 3 },      { "op2_level", 0.4 },    { "op2_attack", 0.001 },
     { "op2_decay", 0.4 },     { "op2_sustain", 0.1 },  { "op2_release", 0.15 },
     { "op3_level", 0.35 },    { "op3_attack", 0.001 }, { "op3_decay", 0.3 },
