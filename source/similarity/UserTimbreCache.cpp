@@ -197,7 +197,7 @@ void UserTimbreCache::work (const juce::File& presetFile)
     }
     else
     {
-        const auto samples = renderProbe (values, &stopping);
+        const auto samples = renderProbe (values, &stopping, this);
 
         if (samples.empty())
             return;
