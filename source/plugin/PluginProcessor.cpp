@@ -45,6 +45,7 @@ FmSynthAudioProcessor::FmSynthAudioProcessor()
 
     synth.clearVoices();
     synth.setTuningTable (&tuning.getTable());
+    synth.setParameters (&parameterPointers);
 
     for (int i = 0; i < kNumVoices; ++i)
         synth.addVoice (createVoice());
