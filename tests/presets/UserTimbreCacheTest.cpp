@@ -150,3 +150,21 @@ TEST (UserTimbreCache, APresetThatCannotBeReadHasNoFeaturesAndNoCacheFile)
 
     EXPECT_EQ (cache.rendersMade(), 0);
 }
+
+TEST (UserTimbreCache, CacheFilesOfPresetsThatAreGoneAreRemovedAndForeignOnesKept)
+{
+    TempDataFolder data;
+    const auto kept = data.writePreset ("Kept.velmora", kPreset);
+    const auto gone = data.writePreset ("Gone.velmora", kChanged);
+    ASSERT_EQ (measureWithNewCache (kept).second, 1);
+    ASSERT_EQ (measureWithNewCache (gone).second, 1);
+
+    const auto foreign = data.presetsFolder().getChildFile (".Other.velmora.timbre");
+    foreign.replaceWithText ("notes of another program\n");
+    ASSERT_TRUE (gone.deleteFile());
+
+    measureWithNewCache (kept);
+    EXPECT_TRUE (similarity::UserTimbreCache::cacheFileFor (kept).existsAsFile());
+    EXPECT_FALSE (similarity::UserTimbreCache::cacheFileFor (gone).exists());
+    EXPECT_TRUE (foreign.existsAsFile()) << "not one of ours: kept";
+}
