@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -579,33 +580,41 @@ TEST_P (HostedVelmora, ListsTheFactoryPresetsOnceAsItsPrograms)
     EXPECT_EQ (plugin->getProgramName (0), "Bass" + dash + "Sub Boom");
     EXPECT_EQ (plugin->getProgramName (5), "Bass" + dash + "Dub Sub");
 
-    // What the plug-in holds, read from its state in a fresh instance: JUCE's
-    // VST3 host hands program and parameter changes to the plug-in's
-    // controller on a timer (asking for the state sends them at once), and it
-    // keeps showing the values it last set itself after a program change.
-    auto held = [this] (juce::AudioPluginInstance& p, const char* id)
+    // What the plug-in holds (our parameters' values and its program), read
+    // from its state in a fresh instance: JUCE's VST3 host hands program and
+    // parameter changes to the plug-in's controller on a timer (asking for the
+    // state sends them at once), and it keeps showing the values it last set
+    // itself after a program change.
+    auto held = [this] (juce::AudioPluginInstance& p)
     {
         juce::MemoryBlock state;
         p.getStateInformation (state);
         auto copy = makeInstance();
         copy->setStateInformation (state.getData(), (int) state.getSize());
         runOneBlock (*copy);
-        return std::make_pair (findOurs (*copy, id)->getValue(), copy->getCurrentProgram());
-    };
 
-    const auto [defaultLevel, noProgram] = held (*plugin, "op1_level");
-    EXPECT_NEAR (defaultLevel, 0.8f, 1.0e-5f);
+        std::vector<float> values;
+        for (const auto& [id, name] : kOurParameters)
+            values.push_back (findOurs (*copy, id)->getValue());
+
+        return std::make_pair (values, copy->getCurrentProgram());
+    };
+    const auto level = (size_t) (std::find_if (kOurParameters.begin(), kOurParameters.end(),
+                                               [] (const auto& p)
+                                               { return juce::String (p.first) == "op1_level"; }) -
+                                 kOurParameters.begin());
+
+    const auto [defaults, noProgram] = held (*plugin);
     EXPECT_EQ (noProgram, 0);
 
     plugin->setCurrentProgram (5);
-    const auto [presetLevel, presetProgram] = held (*plugin, "op1_level");
+    const auto [preset, presetProgram] = held (*plugin);
     EXPECT_EQ (presetProgram, 5);
-    EXPECT_NEAR (presetLevel, 0.57f, 1.0e-5f) << "the program recalls its preset's level";
+    EXPECT_NE (preset, defaults) << "the program recalls its preset";
 
     // An edit after the preset, saved the way a host saves a session.
-    auto* level = findOurs (*plugin, "op1_level");
-    ASSERT_NE (level, nullptr);
-    level->setValueNotifyingHost (0.25f);
+    const float edited = preset[level] > 0.5f ? 0.25f : 0.75f;
+    findOurs (*plugin, "op1_level")->setValueNotifyingHost (edited);
     juce::MemoryBlock state;
     plugin->getStateInformation (state);
 
@@ -615,15 +624,19 @@ TEST_P (HostedVelmora, ListsTheFactoryPresetsOnceAsItsPrograms)
     reloaded->setStateInformation (state.getData(), (int) state.getSize());
     runOneBlock (*reloaded);
     reloaded->setCurrentProgram (5);
-    const auto [reloadedLevel, reloadedProgram] = held (*reloaded, "op1_level");
-    EXPECT_NEAR (reloadedLevel, 0.25f, 1.0e-5f) << "the edit stays";
-    EXPECT_EQ (reloadedProgram, 5);
+    auto [kept, keptProgram] = held (*reloaded);
+    EXPECT_EQ (keptProgram, 5);
+    EXPECT_NEAR (kept[level], edited, 1.0e-5f) << "the edit stays";
+    kept[level] = preset[level];
+    EXPECT_EQ (kept, preset) << "and so does the rest of the preset";
 
-    // Another program recalls its preset over the edit ("Sub Boom": level 0.95).
+    // Another program recalls its preset over the edit, as it does without one.
     reloaded->setCurrentProgram (0);
-    const auto [otherLevel, otherProgram] = held (*reloaded, "op1_level");
+    plugin->setCurrentProgram (0);
+    const auto [other, otherProgram] = held (*reloaded);
     EXPECT_EQ (otherProgram, 0);
-    EXPECT_NEAR (otherLevel, 0.95f, 1.0e-5f);
+    EXPECT_EQ (other, held (*plugin).first);
+    EXPECT_NE (other, preset);
 }
 
 //==============================================================================
