@@ -7,6 +7,8 @@
 #include "style/LabelStyles.h"
 #include "style/Palette.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int kTimerPeriodMs = 100;
@@ -59,6 +61,9 @@ VelmoraEditorContent::VelmoraEditorContent (FmSynthAudioProcessor& processor)
     createQualityControl();
     createLimiterControl();
     createPresetBrowser();
+
+    // Last, so it lies over the control it marks.
+    addChildComponent (learnHighlight);
 
     resized();
     startTimer (kTimerPeriodMs);
@@ -137,6 +142,14 @@ void VelmoraEditorContent::createTitleAndMaster()
     titleLabel.setColour (juce::Label::textColourId, palette::kAccent);
     addAndMakeVisible (titleLabel);
 
+    // The caption of the editor's "-" and "+", which sit under it on the header row.
+    sizeLabel.setComponentID ("sizeLabel");
+    sizeLabel.setText ("Size", juce::dontSendNotification);
+    sizeLabel.setFont (velmoraFont (11.0f, true));
+    sizeLabel.setColour (juce::Label::textColourId, palette::kHeading);
+    sizeLabel.setBounds (20, 14, 98, 18);
+    addAndMakeVisible (sizeLabel);
+
     masterKnob = makeKnob (controltable::kMaster.parameterId, controltable::kMaster.labelText,
                            controltable::kMaster.x, controltable::kMaster.y);
 }
@@ -152,6 +165,7 @@ void VelmoraEditorContent::createAlgorithmSection()
 
     algorithmDiagram.setComponentID ("algorithmDiagram");
     algorithmDiagram.setTitle ("Algorithm diagram");
+    algorithmDiagram.setHelpText ("Click a node to edit that operator");
     algorithmDiagram.onOperatorClicked = [this] (int index) { selectOperator (index); };
     addAndMakeVisible (algorithmDiagram);
 
@@ -161,6 +175,9 @@ void VelmoraEditorContent::createAlgorithmSection()
         button.setComponentID ("opButton" + juce::String (i + 1));
         button.setButtonText ("Op " + juce::String (i + 1));
         button.setTitle ("Operator " + juce::String (i + 1));
+        button.setTooltip ("Show operator " + juce::String (i + 1) +
+                           "'s waveform, ratio, level and envelope on the page below (or click "
+                           "its node in the diagram)");
         button.setClickingTogglesState (true);
         button.setRadioGroupId (1);
         button.setToggleState (i == 0, juce::dontSendNotification);
@@ -188,13 +205,14 @@ void VelmoraEditorContent::createHeadings()
     const Heading headings[] = {
         { &pitchEnvelopeHeading, "pitchEnvelopeHeading", "PITCH ENVELOPE", styleHeading },
         { &filterHeading, "filterHeading", "FILTER", styleHeading },
-        { &lfoHeading, "lfoHeading", "LFO  (depth scaled by mod wheel)", styleHeading },
+        { &lfoHeading, "lfoHeading", "LFO  (depth: its amount, plus the mod wheel)", styleHeading },
         { &effectsHeading, "effectsHeading", "EFFECTS", styleHeading },
         { &macrosHeading, "macrosHeading",
           utf8 ("MACROS  (0.5 = neutral — turn up or down to shape the sound)"), styleHeading },
         { &reverbSubLabel, "reverbSubLabel", "REVERB", styleSubLabel },
         { &delaySubLabel, "delaySubLabel", "DELAY", styleSubLabel },
         { &chorusSubLabel, "chorusSubLabel", "CHORUS", styleSubLabel },
+        { &pressureSubLabel, "pressureSubLabel", "PRESSURE", styleSubLabel },
     };
 
     for (const auto& h : headings)
@@ -211,6 +229,10 @@ void VelmoraEditorContent::createPerformanceStrip()
     processorRef.getKeyboardBridge().startRelaying(); // host notes reach the keys from now on
     keyboard->setComponentID ("keyboard");
     keyboard->setTitle ("Keyboard");
+    keyboard->setTooltip (
+        "Click or drag to play (a press nearer the front of a key plays louder). "
+        "The computer keyboard plays too: A S D F G H J K L ; ' the white keys "
+        "from middle C, W E T Y U O P the black keys, Z and X an octave down and up");
     addAndMakeVisible (*keyboard);
 
     bendWheel.onValueChange = [this] (float v)
@@ -263,6 +285,8 @@ std::unique_ptr<juce::Slider> VelmoraEditorContent::makeRotary (const juce::Stri
     { showParameterMenu (parameterID, *target); };
     slider->setComponentID (parameterID);
     slider->setTitle (labelText);
+    slider->tooltipSource = [this, parameterID] { return parameterTooltip (parameterID); };
+    slider->onPlainClick = [this, parameterID] { return cancelMidiLearnOf (parameterID); };
     slider->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider->setTextBoxStyle (juce::Slider::TextBoxBelow, false, textBoxWidth, textBoxHeight);
     return slider;
@@ -270,7 +294,7 @@ std::unique_ptr<juce::Slider> VelmoraEditorContent::makeRotary (const juce::Stri
 
 VelmoraEditorContent::Knob VelmoraEditorContent::makeKnob (const juce::String& parameterID,
                                                            const juce::String& labelText, int x,
-                                                           int y)
+                                                           int y, const char* tooltip)
 {
     Knob knob;
 
@@ -282,6 +306,12 @@ VelmoraEditorContent::Knob VelmoraEditorContent::makeKnob (const juce::String& p
     knob.slider = makeRotary (parameterID, labelText, kKnobWidth, 18);
     knob.slider->setBounds (x, y + 18, kKnobWidth, 68);
     addStyled (*knob.slider);
+
+    if (tooltip != nullptr)
+    {
+        knob.label->setTooltip (juce::String::fromUTF8 (tooltip));
+        knob.slider->setTooltip (juce::String::fromUTF8 (tooltip));
+    }
 
     knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
         apvtsRef, parameterID, *knob.slider);
@@ -312,7 +342,8 @@ VelmoraEditorContent::makeMacroKnob (const juce::String& parameterID, const juce
 
 VelmoraEditorContent::Choice VelmoraEditorContent::makeChoice (const juce::String& parameterID,
                                                                const juce::String& labelText, int x,
-                                                               int y, int width)
+                                                               int y, int width,
+                                                               const char* tooltip)
 {
     Choice choice;
 
@@ -324,6 +355,8 @@ VelmoraEditorContent::Choice VelmoraEditorContent::makeChoice (const juce::Strin
     auto box = std::make_unique<ContextComboBox>();
     auto* target = box.get();
     box->onContextMenu = [this, parameterID, target] { showParameterMenu (parameterID, *target); };
+    box->tooltipSource = [this, parameterID] { return parameterTooltip (parameterID); };
+    box->onPlainClick = [this, parameterID] { return cancelMidiLearnOf (parameterID); };
     choice.box = std::move (box);
     choice.box->setComponentID (parameterID);
     choice.box->setTitle (labelText);
@@ -334,6 +367,12 @@ VelmoraEditorContent::Choice VelmoraEditorContent::makeChoice (const juce::Strin
         choice.box->addItemList (parameter->choices, 1);
 
     addStyled (*choice.box);
+
+    if (tooltip != nullptr)
+    {
+        choice.label->setTooltip (juce::String::fromUTF8 (tooltip));
+        choice.box->setTooltip (juce::String::fromUTF8 (tooltip));
+    }
 
     choice.attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
         apvtsRef, parameterID, *choice.box);
@@ -349,17 +388,27 @@ void VelmoraEditorContent::createSectionControls()
         switch (c.kind)
         {
             case Kind::knob:
-                sectionKnobs.push_back (makeKnob (c.parameterId, c.labelText, c.x, c.y));
+                sectionKnobs.push_back (makeKnob (c.parameterId, c.labelText, c.x, c.y, c.tooltip));
                 break;
             case Kind::choice:
                 sectionChoices.push_back (
-                    makeChoice (c.parameterId, c.labelText, c.x, c.y, c.width));
+                    makeChoice (c.parameterId, c.labelText, c.x, c.y, c.width, c.tooltip));
                 break;
             case Kind::macroKnob:
                 macroKnobs.push_back (makeMacroKnob (c.parameterId, c.labelText, c.x, c.y));
                 break;
         }
     }
+}
+
+void VelmoraEditorContent::setMinimumFontHeight (float height)
+{
+    if (std::abs (lookAndFeel->getMinimumFontHeight() - height) < 0.001f)
+        return;
+
+    lookAndFeel->setMinimumFontHeight (height);
+    sendLookAndFeelChange(); // the combo boxes and value boxes take the new fonts
+    repaint();
 }
 
 //==============================================================================
@@ -390,9 +439,9 @@ void VelmoraEditorContent::selectOperator (int index)
         const auto id = prefix + c.suffix;
 
         if (c.kind == controltable::Kind::choice)
-            operatorWave = makeChoice (id, c.labelText, c.x, y, c.width);
+            operatorWave = makeChoice (id, c.labelText, c.x, y, c.width, c.tooltip);
         else
-            operatorKnobs[knobSlot++] = makeKnob (id, c.labelText, c.x, y);
+            operatorKnobs[knobSlot++] = makeKnob (id, c.labelText, c.x, y, c.tooltip);
     }
 }
 
@@ -413,14 +462,15 @@ void VelmoraEditorContent::paint (juce::Graphics& g)
                               bg.fillAll (juce::Colours::black.withAlpha (kDarkOverlayAlpha));
                           });
 
-    // The accent rule under the preset bar.
+    // The accent rule under the header row: below the size buttons and the preset
+    // bar, above the algorithm heading, and ending before the Master knob.
     g.setColour (palette::kAccent.withAlpha (0.55f));
-    g.fillRect (juce::Rectangle<float> (20.0f, 52.0f, (float) getWidth() - 40.0f, 1.5f));
+    g.fillRect (headerRuleBounds());
 }
 
 void VelmoraEditorContent::resized()
 {
-    titleLabel.setBounds (520, 596, 464, 72);
+    titleLabel.setBounds (544, 596, 440, 72);
     if (tuningRow != nullptr)
         tuningRow->setBounds (560, 668, TuningRow::kWidth, TuningRow::kHeight);
 
@@ -437,7 +487,7 @@ void VelmoraEditorContent::resized()
     copyAbButton.setBounds (214, 202, 86, 28);
 
     algorithmHeading.setBounds (20, 66, 200, 20);
-    algorithmDiagram.setBounds (320, 60, 684, 216);
+    algorithmDiagram.setBounds (440, 60, 564, 216);
 
     for (int i = 0; i < (int) opButtons.size(); ++i)
         opButtons[(size_t) i].setBounds (20 + 72 * i, 150, 64, 30);
@@ -450,7 +500,8 @@ void VelmoraEditorContent::resized()
     reverbSubLabel.setBounds (20, 740, 100, 16);
     delaySubLabel.setBounds (340, 740, 100, 16);
     chorusSubLabel.setBounds (660, 740, 100, 16);
-    macrosHeading.setBounds (20, 870, 600, 20);
+    macrosHeading.setBounds (20, 870, 590, 20);
+    pressureSubLabel.setBounds (624, 876, 196, 16);
 
     bendWheel.setBounds (18, 1010, 36, 120);
     modWheel.setBounds (58, 1010, 36, 120);
@@ -479,4 +530,5 @@ void VelmoraEditorContent::timerCallback()
 
     updateQualityControl();
     updateLimiterControl();
+    updateLearnHighlight();
 }

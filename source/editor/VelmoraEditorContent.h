@@ -8,6 +8,7 @@
 #include "widgets/CachedPainting.h"
 #include "widgets/ContextComboBox.h"
 #include "widgets/ContextSlider.h"
+#include "widgets/LearnHighlight.h"
 #include "widgets/VelmoraKeyboard.h"
 #include "widgets/VelmoraWheel.h"
 
@@ -42,9 +43,17 @@ public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 1146;
 
+    // The accent rule under the header row (size buttons, preset bar), ending
+    // before the Master knob.
+    static juce::Rectangle<float> headerRuleBounds() { return { 20.0f, 63.0f, 872.0f, 1.5f }; }
+
     void paint (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
+
+    // No text of the panel is drawn smaller than this height in panel units (see
+    // VelmoraLookAndFeel::setMinimumFontHeight); a change restyles the panel.
+    void setMinimumFontHeight (float height);
 
     // Shows operator index (0..3) on the operator page and binds the page to that
     // operator's parameters. Re-selecting the shown operator rebuilds it all the same.
@@ -100,7 +109,19 @@ public:
         forgetItem = 2,
     };
     juce::PopupMenu makeParameterMenu (const juce::String& parameterID) const;
+
+    // A parameter control's tooltip: what it does, its range and unit, and its
+    // MIDI controller (learned, or being learned).
+    juce::String parameterTooltip (const juce::String& parameterID) const;
     void handleParameterMenuResult (const juce::String& parameterID, int result);
+
+    // MIDI learn's waiting state: the control it waits for is framed and captioned
+    // until a controller moves; Escape, or a click on that control, cancels. Both
+    // return true when a learn was waiting (for that control) and is now cancelled.
+    bool cancelMidiLearn();
+    bool cancelMidiLearnOf (const juce::String& parameterID);
+    void updateLearnHighlight();
+    const LearnHighlight& getLearnHighlight() const noexcept { return learnHighlight; }
 
 private:
     // A parameter control: its name label, the control and the attachment that
@@ -127,9 +148,10 @@ private:
         std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     };
 
-    Knob makeKnob (const juce::String& parameterID, const juce::String& labelText, int x, int y);
+    Knob makeKnob (const juce::String& parameterID, const juce::String& labelText, int x, int y,
+                   const char* tooltip = nullptr);
     Choice makeChoice (const juce::String& parameterID, const juce::String& labelText, int x, int y,
-                       int width);
+                       int width, const char* tooltip = nullptr);
     MacroKnob makeMacroKnob (const juce::String& parameterID, const juce::String& labelText, int x,
                              int y);
 
@@ -168,6 +190,7 @@ private:
     std::unique_ptr<VelmoraLookAndFeel> lookAndFeel;
 
     juce::Label titleLabel;
+    juce::Label sizeLabel;
     juce::Image backgroundImage;
     CachedPainting backgroundCache;
     juce::Label operatorTitle;
@@ -181,6 +204,7 @@ private:
     juce::Label reverbSubLabel;
     juce::Label delaySubLabel;
     juce::Label chorusSubLabel;
+    juce::Label pressureSubLabel;
 
     std::unique_ptr<PresetBar> presetBar;
     std::unique_ptr<PresetBrowser> presetBrowser;
@@ -199,7 +223,7 @@ private:
     int selectedOperator = 0;
 
     Choice operatorWave;
-    std::array<Knob, 7> operatorKnobs;
+    std::array<Knob, 8> operatorKnobs;
 
     std::vector<Knob> sectionKnobs;
     std::vector<Choice> sectionChoices;
@@ -218,6 +242,10 @@ private:
     juce::ComboBox limiterCombo;
 
     std::atomic<float>* algorithmValue = nullptr;
+
+    LearnHighlight learnHighlight;
+    int highlightedLearn = -1;          // the parameter index the highlight marks, -1 none
+    juce::Rectangle<int> highlightArea; // where it was put
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraEditorContent)
 };

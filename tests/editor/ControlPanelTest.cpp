@@ -255,7 +255,7 @@ TEST_F (ControlPanel, EveryParameterButBendRangeHasAControlOverTheFourPages)
             }
         }
 
-        EXPECT_EQ (controlsOnPage, 35) << "operator " << op + 1;
+        EXPECT_EQ (controlsOnPage, 42) << "operator " << op + 1;
     }
 
     std::set<juce::String> expected;
@@ -278,7 +278,8 @@ TEST_F (ControlPanel, FixedComponentsSitAtTheirBoundsWithTheirTexts)
     };
 
     const Fixed fixed[] = {
-        { "titleLabel", { 520, 596, 464, 72 }, "VELMORA SYNTH" },
+        { "titleLabel", { 544, 596, 440, 72 }, "VELMORA SYNTH" },
+        { "sizeLabel", { 20, 14, 98, 18 }, "Size" },
         { "presetLabel", { 330, 14, 70, 18 }, "Preset" },
         { "prevButton", { 330, 34, 32, 26 }, "<" },
         { "presetCombo", { 368, 34, 330, 26 }, nullptr },
@@ -288,7 +289,7 @@ TEST_F (ControlPanel, FixedComponentsSitAtTheirBoundsWithTheirTexts)
         { "deleteButton", { 824, 34, 44, 26 }, "Delete" },
         { "modifiedIndicator", { 872, 34, 20, 26 }, "*" },
         { "algorithmHeading", { 20, 66, 200, 20 }, "ALGORITHM" },
-        { "algorithmDiagram", { 320, 60, 684, 216 }, nullptr },
+        { "algorithmDiagram", { 440, 60, 564, 216 }, nullptr },
         { "opButton1", { 20, 150, 64, 30 }, "Op 1" },
         { "opButton2", { 92, 150, 64, 30 }, "Op 2" },
         { "opButton3", { 164, 150, 64, 30 }, "Op 3" },
@@ -296,13 +297,14 @@ TEST_F (ControlPanel, FixedComponentsSitAtTheirBoundsWithTheirTexts)
         { "operatorTitle", { 20, 294, 300, 20 }, "Operator 1" },
         { "pitchEnvelopeHeading", { 20, 434, 300, 20 }, "PITCH ENVELOPE" },
         { "filterHeading", { 560, 434, 200, 20 }, "FILTER" },
-        { "lfoHeading", { 20, 574, 400, 20 }, "LFO  (depth scaled by mod wheel)" },
+        { "lfoHeading", { 20, 574, 400, 20 }, "LFO  (depth: its amount, plus the mod wheel)" },
         { "effectsHeading", { 20, 714, 300, 20 }, "EFFECTS" },
         { "reverbSubLabel", { 20, 740, 100, 16 }, "REVERB" },
         { "delaySubLabel", { 340, 740, 100, 16 }, "DELAY" },
         { "chorusSubLabel", { 660, 740, 100, 16 }, "CHORUS" },
+        { "pressureSubLabel", { 624, 876, 196, 16 }, "PRESSURE" },
         { "macrosHeading",
-          { 20, 870, 600, 20 },
+          { 20, 870, 590, 20 },
           "MACROS  (0.5 = neutral \xe2\x80\x94 turn up or down to shape the sound)" },
         { "bendWheel", { 18, 1010, 36, 120 }, nullptr },
         { "modWheel", { 58, 1010, 36, 120 }, nullptr },
@@ -566,15 +568,38 @@ TEST_F (ControlPanel, PaintDarkensThePictureAndDrawsTheAccentRule)
         }
     EXPECT_GT (seen.size(), 3u) << "the picture shows through the overlay";
 
-    // The rule: the accent at 0.55 over the darkened picture, from x = 20 to width - 20.
-    for (int x : { 21, 200, 1000 })
+    // The rule: the accent at 0.55 over the darkened picture, under the header row
+    // from x = 20 to the Master knob.
+    const auto rule = VelmoraEditorContent::headerRuleBounds();
+    const int ruleY = (int) rule.getY();
+
+    for (int x : { 21, 200, 880 })
     {
-        const auto c = image.getPixelAt (x, 52);
+        const auto c = image.getPixelAt (x, ruleY);
         EXPECT_GE (c.getRed(), (int) (0xe8 * 0.55f)) << x;
         EXPECT_GT (c.getRed(), c.getGreen()) << x;
         EXPECT_GT (c.getGreen(), c.getBlue()) << x;
     }
-    EXPECT_LE (image.getPixelAt (10, 52).getRed(), 99) << "the rule stops 20 px from the edge";
+    EXPECT_LE (image.getPixelAt (10, ruleY).getRed(), 99) << "the rule stops 20 px from the edge";
+
+    // It runs through no control of the header: the window's "-" and "+" (in panel
+    // coordinates), the preset bar's controls, the Master knob and its label, nor
+    // the algorithm heading below it.
+    std::vector<std::pair<juce::String, juce::Rectangle<int>>> header {
+        { "smallerButton", { 20, 35, 46, 24 } },
+        { "biggerButton", { 72, 35, 46, 24 } },
+    };
+    for (const char* id : { "sizeLabel", "presetLabel", "prevButton", "presetCombo", "nextButton",
+                            "favoriteButton", "saveButton", "deleteButton", "modifiedIndicator",
+                            "master", "master.label", "algorithmHeading" })
+    {
+        auto* c = editortest::findControl (panel, id);
+        ASSERT_NE (c, nullptr) << id;
+        header.emplace_back (id, editortest::boundsInPanel (panel, *c));
+    }
+
+    for (const auto& [id, bounds] : header)
+        EXPECT_FALSE (rule.intersects (bounds.toFloat())) << id << " " << bounds.toString();
 }
 
 // Properties of the layout as a whole, whatever the table says: every visible

@@ -50,6 +50,18 @@ TEST (EditorFit, LargestFittingScaleOrTheSavedOne)
         { "1.0 on 1920 x 1440 fits as saved", 1.0f, { 0, 0, 1920, 1440 }, standalone, 1.0f, 1.0f },
         { "0.65 on 1366 x 768 fits as saved", 0.65f, { 0, 0, 1366, 768 }, none, 0.65f, 0.65f },
         { "1.0 on 1920 x 1080, plug-in", 1.0f, { 0, 0, 1920, 1080 }, none, 0.9f, 0.95f },
+        { "1.0 on 1920 x 1080, plug-in in a host's window",
+          1.0f,
+          { 0, 0, 1920, 1080 },
+          Editor::hostDecoration(),
+          0.85f,
+          0.88f },
+        { "1.6 on 2560 x 1440, plug-in in a host's window",
+          1.6f,
+          { 0, 0, 2560, 1440 },
+          Editor::hostDecoration(),
+          1.18f,
+          1.2f },
         { "never below 0.6, even on 800 x 600", 1.0f, { 0, 0, 800, 600 }, standalone, 0.6f, 0.6f },
         { "no screen known: as saved", 1.3f, {}, standalone, 1.3f, 1.3f },
     };
@@ -123,10 +135,17 @@ TEST_F (EditorInUse, ZoomGlyphsKeepTheirProportionAtEveryScale)
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
         widgettest::savePng (image, "zoom-buttons-" + juce::String (scale, 1));
 
-        // The glyph colour is the buttons' text colour; the border is inset from it.
+        // The glyph colour is the buttons' text colour, or the greyed text of a button
+        // at its scale limit; the border is inset from it.
+        auto glyphColour = [] (const juce::TextButton& b)
+        {
+            return b.isEnabled() ? palette::kLabelText
+                                 : palette::kPanelFill.interpolatedWith (palette::kHeading, 0.6f);
+        };
         const auto minus =
-            glyphBounds (image, smaller->getBounds().reduced (3), palette::kLabelText);
-        const auto plus = glyphBounds (image, bigger->getBounds().reduced (3), palette::kLabelText);
+            glyphBounds (image, smaller->getBounds().reduced (3), glyphColour (*smaller));
+        const auto plus =
+            glyphBounds (image, bigger->getBounds().reduced (3), glyphColour (*bigger));
         const auto what = "scale " + std::to_string (scale);
         ASSERT_FALSE (minus.isEmpty()) << what;
         ASSERT_FALSE (plus.isEmpty()) << what;
