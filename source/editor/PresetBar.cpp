@@ -439,6 +439,10 @@ void PresetBar::finishSaveUserPreset (const juce::String& name)
     if (library.saveUserPreset (name))
     {
         rebuildPresetCombo();
+
+        if (onPresetSaved)
+            onPresetSaved();
+
         return;
     }
 

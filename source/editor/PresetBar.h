@@ -37,6 +37,9 @@ public:
     // Runs after every recall the bar makes.
     std::function<void()> onSoundChanged;
 
+    // Runs after a user preset was saved.
+    std::function<void()> onPresetSaved;
+
     // The "Browse" button and, from then on, a click on the preset's name call
     // browse (the panel opens its preset browser); until then the name opens the menu.
     void setBrowseAction (std::function<void()> browse);

@@ -5,6 +5,8 @@
 #include "style/Palette.h"
 #include "timbre/FactoryTimbre.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr int kTimerHz = 10;
@@ -61,7 +63,12 @@ PresetBrowser::PresetBrowser (presets::PresetLibrary& presetLibrary,
     similar.onRecall = [this] (int index) { recall (index); };
     addAndMakeVisible (similar);
 
-    timbreCache.onFeaturesReady = [this] { updateSimilar(); };
+    // While closed nothing shows the neighbours; open() works them out afresh.
+    timbreCache.onFeaturesReady = [this]
+    {
+        if (isVisible())
+            updateSimilar();
+    };
 
     setSize (kWidth, kHeight);
     refreshList();
@@ -86,7 +93,7 @@ void PresetBrowser::open()
     lastFavorites = library.getFavoriteIds();
     refreshList();
     list.setCursorPreset (library.getCurrentPresetIndex());
-    requestUserFeatures();
+    measureUserPresets();
     updateSimilar();
     startTimerHz (kTimerHz);
 
@@ -222,24 +229,36 @@ void PresetBrowser::toggleFavorite (int index)
         list.getListBox().repaint();
 }
 
-juce::String PresetBrowser::userPresetsSignature() const
+juce::uint64 PresetBrowser::userPresetsSignature() const
 {
-    juce::String signature;
+    // FNV-1a over the names' characters and the values' bits: cheap enough for a
+    // timer with thousands of presets.
+    juce::uint64 h = 14695981039346656037ull;
+    const auto mix = [&h] (juce::uint64 v)
+    {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
 
     for (const auto& p : library.getUserPresets())
     {
-        signature << p.name << '\n';
+        for (auto c : p.name)
+            mix ((juce::uint64) c);
 
         for (const auto& [id, value] : p.values)
-            signature << id << '=' << juce::String (value, 9) << ';';
+        {
+            juce::uint32 bits = 0;
+            std::memcpy (&bits, &value, sizeof bits);
+            mix (bits);
+        }
 
-        signature << '\n';
+        mix (0xffu);
     }
 
-    return signature;
+    return h;
 }
 
-void PresetBrowser::requestUserFeatures()
+void PresetBrowser::measureUserPresets()
 {
     std::vector<juce::File> files;
 
@@ -286,11 +305,18 @@ void PresetBrowser::updateSimilar()
 
 void PresetBrowser::timerCallback()
 {
-    if (const auto signature = userPresetsSignature(); signature != lastUserPresets)
+    ++ticks;
+
+    if (ticks % kTimerHz == 0 && library.refreshIfChanged() && onFavoritesChanged)
+        onFavoritesChanged();
+
+    if (const auto signature =
+            ticks % (kTimerHz / 2) == 0 ? userPresetsSignature() : lastUserPresets;
+        signature != lastUserPresets)
     {
         lastUserPresets = signature;
         refreshList();
-        requestUserFeatures();
+        measureUserPresets();
     }
 
     if (library.getFavoriteIds() != lastFavorites)

@@ -20,8 +20,9 @@
 // Escape closes, anything typed goes into the search field. A click on a row
 // recalls it through the recall callback (the preset bar's undoable recall),
 // a click on its star toggles the favourite. While open, a 10 Hz timer follows
-// the current preset, the user presets and the favourites, which can change
-// behind the browser's back (the menu, "<" and ">", undo, another instance).
+// the current preset and the favourites, and twice a second the user presets,
+// which can change behind the browser's back (the menu, "<" and ">", undo, a
+// save); once a second it has the library read what another instance changed.
 //
 // Child IDs: "browserSearch", "browserClose", "browserCategories",
 // "browserList", "similarList"; the browser itself is "presetBrowser".
@@ -63,6 +64,10 @@ public:
     void recall (int index);
     void toggleFavorite (int index);
 
+    // Has every user preset measured (or its cached features read) in the
+    // background; the browser does it when it opens and the panel after a save.
+    void measureUserPresets();
+
     // The features of the user presets, measured in the background.
     similarity::UserTimbreCache& getTimbreCache() noexcept { return timbreCache; }
 
@@ -79,11 +84,10 @@ private:
     void timerCallback() override;
 
     void focusSearchField();
-    // Measures (or reads the cached features of) every user preset, in the background.
-    void requestUserFeatures();
     // "More like this" for the cursor's preset, or the current one.
     void updateSimilar();
-    juce::String userPresetsSignature() const;
+    // A hash of the user presets' names and values: what changed behind the browser.
+    juce::uint64 userPresetsSignature() const;
 
     presets::PresetLibrary& library;
     std::function<void (int index)> recallPreset;
@@ -98,7 +102,8 @@ private:
     SimilarPresetsList similar;
 
     int lastCurrent = -2;
-    juce::String lastUserPresets;
+    juce::uint64 lastUserPresets = 0;
+    int ticks = 0;
     std::vector<juce::String> lastFavorites;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowser)

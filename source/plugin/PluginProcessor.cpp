@@ -3,7 +3,7 @@
 #include "engine/ParameterTable.h"
 #include "macros/Macros.h"
 
-#include "plugin/ParameterTable.h"
+#include "plugin/ParameterValueText.h"
 #include "synth/AllNotesSound.h"
 #include "synth/FmVoice.h"
 
@@ -45,6 +45,7 @@ FmSynthAudioProcessor::FmSynthAudioProcessor()
 
     synth.clearVoices();
     synth.setTuningTable (&tuning.getTable());
+    synth.setParameters (&parameterPointers);
 
     for (int i = 0; i < kNumVoices; ++i)
         synth.addVoice (createVoice());
@@ -66,29 +67,55 @@ FmVoice* FmSynthAudioProcessor::createVoice()
     return new FmVoice (parameterPointers, pitchBendAmount, modWheelAmount, tuning.getTable());
 }
 
-juce::AudioProcessorValueTreeState::ParameterLayout FmSynthAudioProcessor::createParameterLayout()
+namespace
 {
-    std::vector<std::unique_ptr<juce::RangedAudioParameter>> parameters;
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const params::ParameterRow& row)
+{
+    const juce::ParameterID id { row.id, 0 };
 
-    for (const auto& spec : params::getParameterSpecs())
+    if (row.type == params::ValueType::choice)
     {
-        const juce::ParameterID id { spec.id, 0 };
+        juce::StringArray choices;
 
-        if (spec.kind == params::ParameterSpec::Kind::choice)
-        {
-            parameters.push_back (std::make_unique<juce::AudioParameterChoice> (
-                id, spec.name, spec.choices, (int) spec.defaultValue));
-        }
-        else
-        {
-            parameters.push_back (std::make_unique<juce::AudioParameterFloat> (
-                id, spec.name,
-                juce::NormalisableRange<float> (spec.start, spec.end, spec.interval, spec.skew),
-                spec.defaultValue));
-        }
+        for (int i = 0; i < row.numChoices; ++i)
+            choices.add (row.choices[i]);
+
+        const auto attributes = juce::AudioParameterChoiceAttributes().withValueFromStringFunction (
+            [&row] (const juce::String& text) { return (int) params::textToValue (row, text); });
+
+        return std::make_unique<juce::AudioParameterChoice> (id, row.name, choices,
+                                                             (int) row.defaultValue, attributes);
     }
 
-    return { parameters.begin(), parameters.end() };
+    const auto attributes =
+        juce::AudioParameterFloatAttributes()
+            .withLabel (params::unitLabel (row.unit))
+            .withStringFromValueFunction (
+                [&row] (float value, int maximumLength)
+                { return params::valueToText (row, value, maximumLength); })
+            .withValueFromStringFunction ([&row] (const juce::String& text)
+                                          { return params::textToValue (row, text); });
+
+    return std::make_unique<juce::AudioParameterFloat> (
+        id, row.name, juce::NormalisableRange<float> (row.start, row.end, row.interval, row.skew),
+        row.defaultValue, attributes);
+}
+} // namespace
+
+juce::AudioProcessorValueTreeState::ParameterLayout FmSynthAudioProcessor::createParameterLayout()
+{
+    // One group per table group, in table order; the table keeps each group's
+    // rows together, so the host still sees the parameters in table order.
+    std::vector<std::unique_ptr<juce::AudioProcessorParameterGroup>> groups;
+
+    for (const auto& info : params::kGroups)
+        groups.push_back (
+            std::make_unique<juce::AudioProcessorParameterGroup> (info.id, info.name, " | "));
+
+    for (const auto& row : params::kParameterTable)
+        groups[(size_t) row.group]->addChild (makeParameter (row));
+
+    return { groups.begin(), groups.end() };
 }
 
 //==============================================================================
@@ -158,6 +185,8 @@ void FmSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     }
 
     fxBus.prepare (sampleRate);
+    limiter.prepare (sampleRate);
+    masterSmoothed = -1.0f;
 
     // The LV2 client prepares the processor once, right after instantiating it.
     announceParametersToHost();
@@ -299,14 +328,7 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         fxBus.process (buffer.getWritePointer (0),
                        numChannels > 1 ? buffer.getWritePointer (1) : nullptr, n);
 
-    const float master = blockParams.master->load();
-
-    // A skipped block is still all +0, and +0 × a finite, non-negative gain stays +0 (and
-    // finite): neither the gain nor the guard below has anything to do.
-    const bool stillSilent = skipEffects && master >= 0.0f && std::isfinite (master);
-
-    for (int ch = 0; ch < numChannels && !stillSilent; ++ch)
-        juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch), master, n);
+    const bool stillSilent = applyOutputStage (buffer, skipEffects);
 
     for (int ch = 0; ch < numChannels && !stillSilent; ++ch)
     {
@@ -322,6 +344,7 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
                     f.resetState();
 
                 fxBus.reset();
+                limiter.reset();
                 ++nonFiniteBlocks;
                 return;
             }

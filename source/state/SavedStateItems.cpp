@@ -1,5 +1,6 @@
 #include "state/SavedStateItems.h"
 
+#include "engine/ParameterTable.h"
 #include "presets/NumberText.h"
 #include "presets/TextFiles.h"
 #include "state/StateBlobText.h"
@@ -17,6 +18,7 @@ const std::vector<KeptAttribute>& keptRootAttributes()
         { "editorScale", ValueKind::number },
         { "presetName", ValueKind::text }, // the current user preset, by name
         { "quality", ValueKind::text },    // "Standard" or "High"
+        { "limiter", ValueKind::text },    // "On" or "Off"
     };
     return items;
 }
@@ -167,20 +169,36 @@ std::optional<juce::ValueTree> keptState (const juce::XmlElement& xml,
 
         if (auto value = keptValue (*child, { "value", ValueKind::number }); !value.isVoid())
         {
-            // A choice is kept as the whole index the voices play (they truncate
-            // the raw value): a stored text such as "0.000070780516" would
-            // otherwise stay in the tree and be written back with digits that do
-            // not read back the same, so that each save would differ.
+            // A choice is kept as the whole index the parameter itself makes of
+            // the stored number: the parameter tree sets a choice through its
+            // normalised value, which the choice rounds to the nearest index
+            // ("2.7" plays 3, as it did before states were checked, and as a
+            // preset file's "2.7" does). A text such as "0.000070780516" would
+            // otherwise stay in the tree and be written back with digits that
+            // do not read back the same, so that each save would differ.
             if (auto* choice =
                     dynamic_cast<const juce::AudioParameterChoice*> (parameters.getParameter (id)))
-            {
-                const double last = (double) choice->choices.size() - 1.0;
-                value = std::floor (juce::jlimit (0.0, juce::jmax (0.0, last), (double) value));
-            }
+                value = (double) choice->convertFrom0to1 (
+                    choice->convertTo0to1 ((float) (double) value));
 
             param.setProperty (kValueAttribute, value, nullptr);
         }
 
+        tree.appendChild (param, nullptr);
+    }
+
+    // A state saved before the later parameters existed plays them at their defaults, whatever
+    // the instrument held before: it then sounds as it did when it was saved.
+    for (int i = params::kNumFirstReleaseParameters; i < params::kNumParameters; ++i)
+    {
+        const auto& row = params::kParameterTable[(size_t) i];
+
+        if (seenIds.count (row.id) != 0 || parameters.getParameter (row.id) == nullptr)
+            continue;
+
+        juce::ValueTree param (kParamTag);
+        param.setProperty (kIdAttribute, juce::String (row.id), nullptr);
+        param.setProperty (kValueAttribute, row.defaultValue, nullptr);
         tree.appendChild (param, nullptr);
     }
 

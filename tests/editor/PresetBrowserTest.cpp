@@ -9,6 +9,7 @@
 #include "presets/FactoryPresets.h"
 #include "style/Palette.h"
 #include "support/TempDataFolder.h"
+#include "support/TimbreCacheWait.h"
 #include "widgets/WidgetTestSupport.h"
 
 #include <memory>
@@ -319,4 +320,34 @@ TEST_F (PresetBrowserOnPanel, MoreLikeThisListsEightNeighboursOfTheCursorsPreset
     const int first = similar.getNeighbours().front().index;
     clickRow (browser().getSimilarList().getListBox(), 0, 40);
     EXPECT_EQ (processor->getCurrentPresetIndex(), first);
+}
+
+TEST_F (PresetBrowserOnPanel, UserPresetsAreMeasuredWhenFirstListedOrSavedAndJoinTheNeighbours)
+{
+    open ({ "Listed" });
+    auto& cache = browser().getTimbreCache();
+    const auto listed = library().getUserPresets().front().file;
+    const auto waitForCache = [&cache] { ASSERT_TRUE (timbretest::waitUntilIdle (cache)); };
+
+    EXPECT_FALSE (cache.find (listed).has_value()) << "nothing is measured before it is listed";
+
+    panel->togglePresetBrowser();
+    waitForCache();
+    EXPECT_TRUE (cache.find (listed).has_value());
+    panel->togglePresetBrowser();
+
+    // Saved with the browser closed: a copy of Glass Keys, measured at once.
+    panel->loadPreset (16);
+    panel->saveUserPresetWithName ("Keys Copy");
+    const int copy = processor->getCurrentPresetIndex();
+    ASSERT_EQ (copy, 128) << "Keys Copy sorts before Listed";
+    waitForCache();
+    EXPECT_TRUE (cache.find (library().getUserPresets()[0].file).has_value());
+
+    // Opened on the copy, its neighbours start with the preset it copies.
+    panel->togglePresetBrowser();
+    const auto& similar = browser().getSimilarList();
+    EXPECT_EQ (similar.getReference(), copy);
+    ASSERT_FALSE (similar.getNeighbours().empty());
+    EXPECT_EQ (similar.getNeighbours().front().index, 16);
 }

@@ -23,7 +23,7 @@ TEST (ParameterTable, EveryRowIsAUsableParameter)
         EXPECT_GT (row.interval, 0.0f) << row.id;
         EXPECT_GT (row.skew, 0.0f) << row.id;
 
-        if (row.kind == params::Kind::choice)
+        if (row.type == params::ValueType::choice)
         {
             ASSERT_NE (row.choices, nullptr) << row.id;
             EXPECT_EQ (row.start, 0.0f) << row.id;

@@ -20,7 +20,7 @@ constexpr double kSampleRate = 48000.0;
 constexpr int kBlockSize = 512;
 
 // The parameters a host must see first, in this order, as {ID, name}.
-const std::array<std::pair<const char*, const char*>, 60> kOurParameters { {
+const std::array<std::pair<const char*, const char*>, 70> kOurParameters { {
     { "algorithm", "Algorithm" },
     { "op1_wave", "Op 1 Waveform" },
     { "op1_coarse", "Op 1 Ratio Coarse" },
@@ -81,6 +81,16 @@ const std::array<std::pair<const char*, const char*>, 60> kOurParameters { {
     { "macro_movement", "Movement" },
     { "macro_body", "Body" },
     { "macro_space", "Space" },
+    { "op1_velocity", "Op 1 Velocity" },
+    { "op2_velocity", "Op 2 Velocity" },
+    { "op3_velocity", "Op 3 Velocity" },
+    { "op4_velocity", "Op 4 Velocity" },
+    { "lfo_amount", "LFO Amount" },
+    { "pressure_vibrato", "Pressure Vibrato" },
+    { "pressure_brightness", "Pressure Brightness" },
+    { "voice_mode", "Voice Mode" },
+    { "glide_time", "Glide Time" },
+    { "glide_mode", "Glide Mode" },
 } };
 
 constexpr int kNumOurParameters = (int) kOurParameters.size();
@@ -348,6 +358,59 @@ TEST_P (HostedVelmora, ShowsEachChoiceByItsName)
             EXPECT_EQ (param->getText (normalised, 100), juce::String (labels[i]))
                 << id << " choice " << i;
         }
+    }
+}
+
+// What a host shows beside a value: the VST3 carries our texts and labels
+// (LV2 has no way to ask a plug-in for a text, and a host writes the number in
+// the declared unit), and both formats put each parameter in its group.
+TEST_P (HostedVelmora, ShowsValuesInTheirUnitsAndParametersInTheirGroups)
+{
+    struct Case
+    {
+        const char* id;
+        const char* textAtDefault;
+        const char* label;
+        const char* group;
+    };
+
+    const Case cases[] = {
+        { "algorithm", "1: All carriers", "", "Algorithm" },
+        { "op1_attack", "10 ms", "s", "Operator 1" },
+        { "op2_fine", "0.0 cents", "cents", "Operator 2" },
+        { "op4_level", "60%", "%", "Operator 4" },
+        { "pitch_release", "300 ms", "s", "Pitch Envelope" },
+        { "lfo_rate", "5.00 Hz", "Hz", "LFO" },
+        { "filter_cutoff", "18.0 kHz", "Hz", "Filter" },
+        { "rev_size", "50%", "%", "Reverb" },
+        { "dly_time", "250 ms", "ms", "Delay" },
+        { "cho_rate", "0.80 Hz", "Hz", "Chorus" },
+        { "master", "-1.94 dB", "dB", "Master" },
+        { "bend_range", "2.0 st", "st", "Master" },
+        { "macro_body", "50%", "%", "Macros" },
+    };
+
+    auto plugin = makeInstance();
+    ASSERT_NE (plugin, nullptr);
+    const auto groups = plugin->getParameterTree().getSubgroups (true);
+
+    for (const auto& c : cases)
+    {
+        auto* param = findOurs (*plugin, c.id);
+        ASSERT_NE (param, nullptr) << c.id;
+
+        if (GetParam() == Format::vst3)
+        {
+            EXPECT_EQ (param->getText (param->getDefaultValue(), 1024), c.textAtDefault) << c.id;
+            EXPECT_EQ (param->getLabel(), c.label) << c.id;
+        }
+
+        juce::String group;
+        for (const auto* g : groups)
+            if (g->getParameters (false).contains (param))
+                group = g->getName();
+
+        EXPECT_EQ (group, c.group) << c.id;
     }
 }
 

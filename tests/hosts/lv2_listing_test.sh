@@ -102,4 +102,48 @@ for port in $midi_ports; do
 done
 [ "$midi_inputs" -eq 1 ] || fail "expected 1 input port that takes MIDI events, found $midi_inputs"
 
+# Units and groups of the parameters: the unit of each plain value (none for
+# fractions and gains, which hosts get as texts in % and dB) and the editor's
+# section as a group with its name.
+plug="<$VELMORA_LV2_URI:"
+object_of()
+{
+    # The object of the triple "<subject> <predicate> ?", or empty.
+    awk -v s="$1" -v p="$2" '$1 == s && $2 == p { $1 = $2 = ""; sub(/^ +/, ""); sub(/ \.$/, ""); print; exit }' "$triples"
+}
+while read -r id unit group name; do
+    actual_unit="$(object_of "$plug$id>" "<http://lv2plug.in/ns/extensions/units#unit>")"
+    if [ "$unit" = - ]; then
+        [ -z "$actual_unit" ] || fail "$id has the unit $actual_unit, expected none"
+    else
+        [ "$actual_unit" = "<http://lv2plug.in/ns/extensions/units#$unit>" ] ||
+            fail "$id has the unit '$actual_unit', expected units:$unit"
+    fi
+    actual_group="$(object_of "$plug$id>" "<http://lv2plug.in/ns/ext/port-groups#group>")"
+    [ "$actual_group" = "$plug$group>" ] || fail "$id is in the group '$actual_group', expected $group"
+    actual_name="$(object_of "$plug$group>" "<${lv2}name>")"
+    [ "$actual_name" = "\"$name\"" ] || fail "the group $group is named $actual_name, expected \"$name\""
+done <<'EOF'
+algorithm - paramgroup_algorithm Algorithm
+op1_attack s paramgroup_operator1 Operator 1
+op3_fine cent paramgroup_operator3 Operator 3
+op4_level - paramgroup_operator4 Operator 4
+pitch_depth semitone12TET paramgroup_pitch_envelope Pitch Envelope
+lfo_rate hz paramgroup_lfo LFO
+filter_cutoff hz paramgroup_filter Filter
+rev_mix - paramgroup_reverb Reverb
+dly_time ms paramgroup_delay Delay
+cho_rate hz paramgroup_chorus Chorus
+master - paramgroup_master Master
+bend_range semitone12TET paramgroup_master Master
+macro_space - paramgroup_macros Macros
+op2_velocity - paramgroup_velocity Velocity
+pressure_vibrato - paramgroup_expression LFO Amount and Pressure
+glide_time s paramgroup_voice Voice
+EOF
+grouped="$(awk -v p="<http://lv2plug.in/ns/ext/port-groups#group>" -v g="$plug"paramgroup_ \
+    '$2 == p && index($3, g) == 1' "$triples" | wc -l)"
+[ "$grouped" -eq 70 ] || fail "$grouped parameters are in a group, expected all 70"
+echo "units and groups: as the editor shows them, all 70 parameters grouped"
+
 echo "PASS: lilv lists $VELMORA_LV2_URI as an Instrument Plugin with 1 MIDI input, 2 audio outputs and no audio input"

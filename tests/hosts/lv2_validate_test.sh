@@ -6,7 +6,10 @@
 #   - ui:noUserResize listed as the UI's extension data;
 #   - opts:interface listed as an optional feature of the UI;
 #   - lv2:portProperty lv2:enumeration on the choice parameters (which are not ports);
-#   - the preset state's "<URI>:Program" property, undefined and without a label.
+#   - the preset state's "<URI>:Program" property, undefined and without a label;
+#   - pg:group on the parameters, which JUCE writes for every parameter group
+#     (the port-groups vocabulary defines it for ports; jalv.gtk3 reads it on
+#     parameters too and shows the groups).
 # Any other complaint fails, and so does a file that cannot be read or parsed
 # ("error reading", "Invalid syntax", "Skipping file" for one of ours): those can
 # come with exit status 0 and fewer complaints, so the number is never compared.
@@ -25,7 +28,7 @@ need_dir "$bundle" "the LV2 bundle"
 need_tool lv2_validate sord_validate
 
 # The choice parameters, the only ones JUCE marks lv2:enumeration.
-choice_ids='algorithm|op[1-4]_wave|lfo_wave|filter_type'
+choice_ids='algorithm|op[1-4]_wave|lfo_wave|filter_type|voice_mode|glide_mode'
 
 u="${VELMORA_LV2_URI//./\\.}"
 doap='http://usefulinc\.com/ns/doap#'
@@ -36,6 +39,7 @@ cat >"$allowed" <<EOF
 ^error: Object not in range <${lv2}ExtensionData> $u:UI ${lv2}extensionData http://lv2plug\.in/ns/extensions/ui#noUserResize\$
 ^error: Object not in range <${lv2}Feature> $u:UI ${lv2}optionalFeature http://lv2plug\.in/ns/ext/options#interface\$
 ^error: Subject not in domain <${lv2}Port> $u:($choice_ids) ${lv2}portProperty ${lv2}enumeration\$
+^error: Subject not in domain <${lv2}Port> $u:[a-z0-9_]+ http://lv2plug\.in/ns/ext/port-groups#group $u:paramgroup_[a-z0-9_]+\$
 ^error: Use of undefined property [^ ]+ $u:Program [^ ]+\$
 ^error: Property <$u:Program> has no label [^ ]+ $u:Program [^ ]+\$
 ^Skipping file /usr/lib/lv2/[^ ]+\$

@@ -29,7 +29,7 @@ TEST (ParameterLayout, HostParametersAreTheTableRowByRow)
                          range.snapToLegalValue (row.defaultValue))
             << row.id;
 
-        if (row.kind == params::Kind::choice)
+        if (row.type == params::ValueType::choice)
         {
             auto* choice = dynamic_cast<juce::AudioParameterChoice*> (p);
             ASSERT_NE (choice, nullptr) << row.id;

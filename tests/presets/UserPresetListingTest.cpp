@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <string>
@@ -197,4 +199,64 @@ TEST (UserPresetListing, ReadsOnlyWhatChangedSinceTheLastListing)
     // A file that is seconds old is read at every listing until it settles.
     p.loadUserPresets();
     EXPECT_EQ (p.getPresetLibrary().userPresetFilesParsed(), afterConstruction + 2);
+}
+
+TEST (UserPresetListing, AFileIsRememberedOnlyOnceItsTimesLieMoreThanTwoSecondsBack)
+{
+    // Some file system clocks tick in whole seconds or two, so a file read
+    // soon after a change could change again without its stamp changing: it
+    // is read again at every listing until its times lie more than two
+    // seconds before the listing, and remembered from then on. Each step
+    // lists twice within one second of the clock; the second listing tells
+    // whether the first one remembered the file.
+    TempDataFolder data;
+    const auto folder = data.presetsFolder();
+    const struct
+    {
+        int secondsAfterTheChange;
+        bool readAgain;
+    } steps[] = { { 1, true }, { 2, true }, { 3, false } };
+
+    bool measured = false;
+
+    // A step that a busy machine stretches past its second is measured again.
+    for (int attempt = 0; attempt < 3 && !measured; ++attempt)
+    {
+        const auto file = data.writePreset ("Young.velmora", presetText (0.25f + 0.125f * attempt));
+        struct stat info;
+        ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+        const auto changed = std::max (info.st_mtim.tv_sec, info.st_ctim.tv_sec);
+
+        presets::PresetFileCache cache;
+        const auto parsesAListing = [&]
+        {
+            const int before = cache.filesParsed();
+            cache.readFolder (folder);
+            return cache.filesParsed() > before;
+        };
+
+        measured = true;
+
+        for (const auto& step : steps)
+        {
+            const auto second = changed + step.secondsAfterTheChange;
+
+            while (std::time (nullptr) < second)
+                juce::Thread::sleep (5);
+
+            parsesAListing();
+            const bool readAgain = parsesAListing();
+
+            if (std::time (nullptr) != second)
+            {
+                measured = false;
+                break;
+            }
+
+            EXPECT_EQ (readAgain, step.readAgain)
+                << step.secondsAfterTheChange << " s after the file's change";
+        }
+    }
+
+    EXPECT_TRUE (measured) << "no attempt kept each step within its second";
 }
