@@ -61,8 +61,15 @@ cmake --build --preset release -j "$jobs" --target velmora-render >"$work/build-
     { tail -60 "$work/build-x86.log" >&2; exit 1; }
 echo "== aarch64: built in $((SECONDS - started)) s"
 
+# Runs an ARM64 program under qemu-user in a process group of its own, for at most ten minutes,
+# and ends whatever of that group is left when it returns: a guest's threads and children may
+# outlive it under emulation and do not always answer SIGTERM.
 arm() {
-    qemu-aarch64 -L /usr/aarch64-linux-gnu "$@"
+    setsid timeout -s KILL 600 qemu-aarch64 -L /usr/aarch64-linux-gnu "$@" &
+    local group=$! status=0
+    wait "$group" || status=$?
+    kill -KILL -- "-$group" 2>/dev/null || true
+    return "$status"
 }
 
 # Under emulation the tests run some fifty times slower, so the long sweeps of the scalar
