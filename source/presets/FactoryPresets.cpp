@@ -9,7 +9,11 @@
 // Levels: a note's output is about 0.7 x velocity x the sum of the carrier levels
 // (after the Body macro: level + 0.5 x (body - 0.5)), so the carrier levels set each
 // preset's loudness. They were trimmed by measurement (velmora-render --audition) so that every
-// preset's category phrase plays within a few dB of the bank's median level.
+// preset's category phrase plays within a few dB of the bank's median RMS level and within
+// 2.5 LU of its median integrated loudness (BS.1770, which hears the lowest octaves as the ear
+// does: a sub bass needs more RMS than a lead to sound as loud). Where the carriers were
+// already at full level, less reverb and delay (whose mix takes from the dry sound), a
+// brighter modulator or a quicker swell gave the rest.
 
 namespace presets
 {
@@ -45,7 +49,8 @@ const ParamOverride kFMPunch[] = {
     { "op3_sustain", 0 },    { "op3_release", 0.1 },      { "op4_level", 0.2 },
     { "op4_attack", 0.002 }, { "op4_decay", 0.05 },       { "op4_sustain", 0 },
     { "op4_release", 0.1 },  { "filter_type", 1 },        { "filter_cutoff", 900 },
-    { "filter_reso", 1.2 },  { "macro_brightness", 0.6 },
+    { "filter_reso", 1.2 },  { "macro_brightness", 0.6 }, { "op1_velocity", 0.2 },
+    { "op2_velocity", 0.6 }, { "op3_velocity", 0.6 },     { "op4_velocity", 0.6 },
 };
 
 // Acid Growl (2): a saw carrier pushed by a decaying 1:1 modulator into a resonant low-pass.
@@ -59,15 +64,17 @@ const ParamOverride kAcidGrowl[] = {
     { "op4_level", 0.15 },    { "op4_attack", 0.002 }, { "op4_decay", 0.1 },
     { "op4_sustain", 0 },     { "op4_release", 0.1 },  { "filter_type", 1 },
     { "filter_cutoff", 700 }, { "filter_reso", 6 },    { "macro_brightness", 0.65 },
+    { "op1_velocity", 0.2 },  { "op2_velocity", 0.6 }, { "op3_velocity", 0.6 },
+    { "op4_velocity", 0.6 },
 };
 
 // Round Bass (3): a softly modulated sine at the note over a clean sine an octave below.
 const ParamOverride kRoundBass[] = {
-    { "algorithm", 2 },       { "op1_level", 0.48 },   { "op1_attack", 0.004 },
+    { "algorithm", 2 },       { "op1_level", 0.54 },   { "op1_attack", 0.004 },
     { "op1_decay", 0.5 },     { "op1_sustain", 0.75 }, { "op1_release", 0.15 },
     { "op2_level", 0.25 },    { "op2_attack", 0.004 }, { "op2_decay", 0.2 },
     { "op2_sustain", 0.2 },   { "op2_release", 0.15 }, { "op3_coarse", 0.5 },
-    { "op3_level", 0.31 },    { "op3_attack", 0.004 }, { "op3_decay", 0.6 },
+    { "op3_level", 0.35 },    { "op3_attack", 0.004 }, { "op3_decay", 0.6 },
     { "op3_sustain", 0.9 },   { "op3_release", 0.15 }, { "op4_coarse", 0.5 },
     { "op4_level", 0.1 },     { "op4_attack", 0.004 }, { "op4_decay", 0.3 },
     { "op4_sustain", 0.3 },   { "op4_release", 0.15 }, { "filter_type", 1 },
@@ -86,11 +93,13 @@ const ParamOverride kSlapBass[] = {
     { "op4_level", 0.3 },      { "op4_attack", 0.001 }, { "op4_decay", 0.04 },
     { "op4_sustain", 0 },      { "op4_release", 0.08 }, { "filter_type", 1 },
     { "filter_cutoff", 1500 }, { "filter_reso", 1.5 },  { "macro_brightness", 0.6 },
+    { "op1_velocity", 0.2 },   { "op2_velocity", 0.6 }, { "op3_velocity", 0.6 },
+    { "op4_velocity", 0.6 },
 };
 
 // Dub Sub (5): a sub-octave sine with only a breath of modulation, held long, in a touch of room.
 const ParamOverride kDubSub[] = {
-    { "algorithm", 1 },       { "op1_coarse", 0.5 },   { "op1_level", 0.57 },
+    { "algorithm", 1 },       { "op1_coarse", 0.5 },   { "op1_level", 0.85 },
     { "op1_attack", 0.005 },  { "op1_decay", 0.6 },    { "op1_sustain", 0.85 },
     { "op1_release", 0.3 },   { "op2_coarse", 0.5 },   { "op2_level", 0.15 },
     { "op2_attack", 0.005 },  { "op2_decay", 0.3 },    { "op2_sustain", 0.3 },
@@ -113,6 +122,8 @@ const ParamOverride kMetalBass[] = {
     { "op4_level", 0.1 },      { "op4_attack", 0.002 }, { "op4_decay", 0.1 },
     { "op4_sustain", 0 },      { "op4_release", 0.1 },  { "filter_type", 1 },
     { "filter_cutoff", 1400 }, { "filter_reso", 2 },    { "macro_brightness", 0.55 },
+    { "op1_velocity", 0.2 },   { "op2_velocity", 0.6 }, { "op3_velocity", 0.6 },
+    { "op4_velocity", 0.6 },
 };
 
 // Funk Bass (7): two carriers: op1 popped by op3 and a square op2 barked by op4, into a peaky
@@ -126,16 +137,17 @@ const ParamOverride kFunkBass[] = {
     { "op3_sustain", 0.1 },    { "op3_release", 0.1 },  { "op4_coarse", 2 },
     { "op4_level", 0.3 },      { "op4_attack", 0.002 }, { "op4_decay", 0.08 },
     { "op4_sustain", 0.05 },   { "op4_release", 0.1 },  { "filter_type", 1 },
-    { "filter_cutoff", 1200 }, { "filter_reso", 3 },
+    { "filter_cutoff", 1200 }, { "filter_reso", 3 },    { "op1_velocity", 0.2 },
+    { "op2_velocity", 0.2 },   { "op3_velocity", 0.6 }, { "op4_velocity", 0.6 },
 };
 
 // Deep House Bass (8): a warm 1:1 carrier and a sub-octave carrier, rounded by a resonant low-pass.
 const ParamOverride kDeepHouseBass[] = {
-    { "algorithm", 2 },      { "op1_level", 0.51 },   { "op1_attack", 0.003 },
+    { "algorithm", 2 },      { "op1_level", 0.6 },    { "op1_attack", 0.003 },
     { "op1_decay", 0.35 },   { "op1_sustain", 0.6 },  { "op1_release", 0.18 },
     { "op2_level", 0.3 },    { "op2_attack", 0.003 }, { "op2_decay", 0.25 },
     { "op2_sustain", 0.25 }, { "op2_release", 0.18 }, { "op3_coarse", 0.5 },
-    { "op3_level", 0.29 },   { "op3_attack", 0.003 }, { "op3_decay", 0.5 },
+    { "op3_level", 0.34 },   { "op3_attack", 0.003 }, { "op3_decay", 0.5 },
     { "op3_sustain", 0.85 }, { "op3_release", 0.18 }, { "op4_level", 0.15 },
     { "op4_attack", 0.003 }, { "op4_decay", 0.15 },   { "op4_sustain", 0.1 },
     { "op4_release", 0.18 }, { "filter_type", 1 },    { "filter_cutoff", 600 },
@@ -158,7 +170,7 @@ const ParamOverride kReeseBass[] = {
 
 // Warehouse Sub (64): a deep sub-octave sine with a short modulated edge for the attack.
 const ParamOverride kWarehouseSub[] = {
-    { "algorithm", 1 },       { "op1_coarse", 0.5 },   { "op1_level", 0.4 },
+    { "algorithm", 1 },       { "op1_coarse", 0.5 },   { "op1_level", 0.57 },
     { "op1_attack", 0.003 },  { "op1_decay", 0.5 },    { "op1_sustain", 0.9 },
     { "op1_release", 0.2 },   { "op2_level", 0.2 },    { "op2_attack", 0.003 },
     { "op2_decay", 0.15 },    { "op2_sustain", 0.1 },  { "op2_release", 0.2 },
@@ -182,6 +194,8 @@ const ParamOverride kRubberBass[] = {
     { "op4_decay", 0.08 },   { "op4_sustain", 0 },      { "op4_release", 0.1 },
     { "pitch_depth", 3 },    { "pitch_attack", 0.001 }, { "pitch_decay", 0.06 },
     { "filter_type", 1 },    { "filter_cutoff", 700 },  { "filter_reso", 3 },
+    { "op1_velocity", 0.2 }, { "op2_velocity", 0.6 },   { "op3_velocity", 0.6 },
+    { "op4_velocity", 0.6 },
 };
 
 // Grime Bass (66): a square carrier with a sustained octave modulator: a hollow, growling tone.
@@ -210,7 +224,8 @@ const ParamOverride kDonkBass[] = {
     { "op4_attack", 0.001 },  { "op4_decay", 0.04 },   { "op4_sustain", 0 },
     { "op4_release", 0.08 },  { "pitch_depth", 12 },   { "pitch_attack", 0.001 },
     { "pitch_decay", 0.015 }, { "filter_type", 1 },    { "filter_cutoff", 1400 },
-    { "filter_reso", 2.5 },
+    { "filter_reso", 2.5 },   { "op1_velocity", 0.2 }, { "op2_velocity", 0.6 },
+    { "op3_velocity", 0.6 },  { "op4_velocity", 0.6 },
 };
 
 // Wobble Bass (68): a saw carrier with a sustained growl; the mod wheel brings in a triangle
@@ -229,7 +244,8 @@ const ParamOverride kWobbleBass[] = {
     { "macro_movement", 0.6 },
 };
 
-// Mono Bass (69): a saw through a low-pass with a short modulated edge: the plain analogue bass.
+// Mono Bass (69): a saw through a low-pass with a short modulated edge: the plain analogue bass,
+// one note at a time, sliding between overlapping notes; a harder touch bites more.
 const ParamOverride kMonoBass[] = {
     { "algorithm", 1 },      { "op1_wave", 3 },       { "op1_level", 0.95 },
     { "op1_attack", 0.002 }, { "op1_decay", 0.3 },    { "op1_sustain", 0.75 },
@@ -239,17 +255,19 @@ const ParamOverride kMonoBass[] = {
     { "op3_sustain", 0 },    { "op3_release", 0.1 },  { "op4_level", 0.05 },
     { "op4_attack", 0.002 }, { "op4_decay", 0.1 },    { "op4_sustain", 0 },
     { "op4_release", 0.1 },  { "filter_type", 1 },    { "filter_cutoff", 650 },
-    { "filter_reso", 2.2 },
+    { "filter_reso", 2.2 },  { "voice_mode", 1 },     { "glide_time", 0.04 },
+    { "op1_velocity", 0.3 }, { "op2_velocity", 0.7 }, { "op3_velocity", 0.7 },
+    { "op4_velocity", 0.7 },
 };
 
 // Tape Bass (70): a triangle and a sub sine a few cents apart, with slow chorus for tape wobble.
 const ParamOverride kTapeBass[] = {
     { "algorithm", 2 },       { "op1_wave", 1 },           { "op1_fine", -4 },
-    { "op1_level", 0.7 },     { "op1_attack", 0.004 },     { "op1_decay", 0.5 },
+    { "op1_level", 0.86 },    { "op1_attack", 0.004 },     { "op1_decay", 0.5 },
     { "op1_sustain", 0.7 },   { "op1_release", 0.15 },     { "op2_fine", -4 },
     { "op2_level", 0.2 },     { "op2_attack", 0.004 },     { "op2_decay", 0.2 },
     { "op2_sustain", 0.2 },   { "op2_release", 0.15 },     { "op3_coarse", 0.5 },
-    { "op3_fine", 4 },        { "op3_level", 0.45 },       { "op3_attack", 0.004 },
+    { "op3_fine", 4 },        { "op3_level", 0.55 },       { "op3_attack", 0.004 },
     { "op3_decay", 0.6 },     { "op3_sustain", 0.8 },      { "op3_release", 0.15 },
     { "op4_level", 0.1 },     { "op4_attack", 0.004 },     { "op4_decay", 0.2 },
     { "op4_sustain", 0.2 },   { "op4_release", 0.15 },     { "filter_type", 1 },
@@ -257,10 +275,11 @@ const ParamOverride kTapeBass[] = {
     { "cho_mix", 0.15 },      { "macro_brightness", 0.4 },
 };
 
-// 808 Glide (71): a long sub-octave boom whose pitch falls five semitones into the note.
+// 808 Glide (71): a long sub-octave boom whose pitch falls five semitones into the note; played
+// legato, each overlapping note slides into the next without a new hit.
 const ParamOverride k808Glide[] = {
-    { "algorithm", 1 },        { "op1_coarse", 0.5 },   { "op1_level", 0.44 },
-    { "op1_attack", 0.001 },   { "op1_decay", 1.2 },    { "op1_sustain", 0.3 },
+    { "algorithm", 1 },        { "op1_coarse", 0.5 },   { "op1_level", 0.92 },
+    { "op1_attack", 0.001 },   { "op1_decay", 1.2 },    { "op1_sustain", 0.4 },
     { "op1_release", 0.4 },    { "op2_level", 0.12 },   { "op2_attack", 0.001 },
     { "op2_decay", 0.1 },      { "op2_sustain", 0 },    { "op2_release", 0.4 },
     { "op3_coarse", 2 },       { "op3_level", 0.08 },   { "op3_attack", 0.001 },
@@ -269,6 +288,7 @@ const ParamOverride k808Glide[] = {
     { "op4_sustain", 0 },      { "op4_release", 0.4 },  { "pitch_depth", 5 },
     { "pitch_attack", 0.001 }, { "pitch_decay", 0.12 }, { "filter_type", 1 },
     { "filter_cutoff", 500 },  { "filter_reso", 1.2 },  { "master", 0.8 },
+    { "voice_mode", 2 },       { "glide_time", 0.09 },  { "op2_velocity", 0.5 },
 };
 
 // Garage Bass (72): a modulated carrier at the note plus a square sub an octave down, through a
@@ -283,6 +303,8 @@ const ParamOverride kGarageBass[] = {
     { "op4_coarse", 2 },     { "op4_level", 0.2 },      { "op4_attack", 0.002 },
     { "op4_decay", 0.1 },    { "op4_sustain", 0 },      { "op4_release", 0.12 },
     { "filter_type", 1 },    { "filter_cutoff", 1000 }, { "filter_reso", 2.8 },
+    { "op1_velocity", 0.2 }, { "op2_velocity", 0.2 },   { "op3_velocity", 0.6 },
+    { "op4_velocity", 0.6 },
 };
 
 // Cold Bass (73): a glassy octave modulator and a little 3.5 shimmer, chorused, for a thin, cold
@@ -301,9 +323,10 @@ const ParamOverride kColdBass[] = {
 };
 
 //==============================================================================
-// Keys (10-19, 74-83): attacks of a few milliseconds; the electric pianos' carriers decay to
-// silence while the key is held (time constants of 2-3 s, at least 20 dB down after 8 s, like a
-// struck tine or reed) with modulators that fade faster than the body, organs hold all-carrier
+// Keys (10-19, 74-83): attacks of a few milliseconds; the carriers of every struck or plucked
+// instrument (pianos, electric pianos, clavinets, harpsichord, music box) decay while the key is
+// held (at least 20 dB down after 8 s, like a struck string, tine or reed; the clavinets' short
+// pluck dies out) with modulators that fade faster than the body, organs hold all-carrier
 // drawbars at full sustain.
 
 // DX Rhodes (10): a four-deep stack with a 1.41 partial for the tine's shimmer, chorused.
@@ -331,7 +354,8 @@ const ParamOverride kWurlitzer[] = {
     { "op4_attack", 0.003 }, { "op4_decay", 0.15 },     { "op4_sustain", 0.1 },
     { "op4_release", 0.4 },  { "lfo_rate", 5.5 },       { "lfo_level", 0.3 },
     { "filter_type", 1 },    { "filter_cutoff", 4000 }, { "filter_reso", 0.9 },
-    { "rev_mix", 0.2 },
+    { "rev_mix", 0.2 },      { "op1_velocity", 0.3 },   { "op2_velocity", 0.7 },
+    { "op3_velocity", 0.3 }, { "op4_velocity", 0.7 },
 };
 
 // Jazz Organ (12): four sine drawbars (16', 8', 4', 2 2/3') that start and stop at once, with a
@@ -351,10 +375,10 @@ const ParamOverride kJazzOrgan[] = {
 
 // Clavinet (13): a bright, quickly fading 3:1 stack and an octave carrier, thinned by a high-pass.
 const ParamOverride kClavinet[] = {
-    { "algorithm", 3 },       { "op1_level", 0.47 },       { "op1_attack", 0.001 },
-    { "op1_decay", 0.5 },     { "op1_sustain", 0.3 },      { "op1_release", 0.08 },
-    { "op2_coarse", 2 },      { "op2_level", 0.2 },        { "op2_attack", 0.001 },
-    { "op2_decay", 0.3 },     { "op2_sustain", 0.15 },     { "op2_release", 0.08 },
+    { "algorithm", 3 },       { "op1_level", 0.41 },       { "op1_attack", 0.001 },
+    { "op1_decay", 0.9 },     { "op1_sustain", 0 },        { "op1_release", 0.08 },
+    { "op2_coarse", 2 },      { "op2_level", 0.17 },       { "op2_attack", 0.001 },
+    { "op2_decay", 0.6 },     { "op2_sustain", 0 },        { "op2_release", 0.08 },
     { "op3_coarse", 3 },      { "op3_level", 0.5 },        { "op3_attack", 0.001 },
     { "op3_decay", 0.25 },    { "op3_sustain", 0.2 },      { "op3_release", 0.08 },
     { "op4_level", 0.3 },     { "op4_attack", 0.001 },     { "op4_decay", 0.1 },
@@ -373,14 +397,16 @@ const ParamOverride kMellowKeys[] = {
     { "op4_attack", 0.003 }, { "op4_decay", 0.3 },    { "op4_sustain", 0 },
     { "op4_release", 0.5 },  { "filter_type", 1 },    { "filter_cutoff", 2500 },
     { "cho_mix", 0.25 },     { "rev_mix", 0.25 },     { "macro_brightness", 0.4 },
+    { "op1_velocity", 0.3 }, { "op2_velocity", 0.7 }, { "op3_velocity", 0.7 },
+    { "op4_velocity", 0.7 },
 };
 
 // Honky Tonk (15): two piano strings 20 cents apart, each struck by its own 1:1 modulator.
 const ParamOverride kHonkyTonk[] = {
     { "algorithm", 9 },        { "op1_fine", -20 },     { "op1_level", 0.42 },
-    { "op1_attack", 0.002 },   { "op1_decay", 1.2 },    { "op1_sustain", 0.2 },
+    { "op1_attack", 0.002 },   { "op1_decay", 1.8 },    { "op1_sustain", 0 },
     { "op1_release", 0.35 },   { "op2_level", 0.42 },   { "op2_attack", 0.002 },
-    { "op2_decay", 1.2 },      { "op2_sustain", 0.2 },  { "op2_release", 0.35 },
+    { "op2_decay", 1.8 },      { "op2_sustain", 0 },    { "op2_release", 0.35 },
     { "op3_fine", -20 },       { "op3_level", 0.45 },   { "op3_attack", 0.002 },
     { "op3_decay", 0.4 },      { "op3_sustain", 0.1 },  { "op3_release", 0.35 },
     { "op4_level", 0.45 },     { "op4_attack", 0.002 }, { "op4_decay", 0.4 },
@@ -414,7 +440,8 @@ const ParamOverride kVintageEP[] = {
     { "op4_attack", 0.003 }, { "op4_decay", 0.05 },     { "op4_sustain", 0 },
     { "op4_release", 0.5 },  { "lfo_rate", 4.5 },       { "lfo_level", 0.25 },
     { "filter_type", 1 },    { "filter_cutoff", 5000 }, { "cho_rate", 0.5 },
-    { "cho_mix", 0.25 },     { "rev_mix", 0.2 },
+    { "cho_mix", 0.25 },     { "rev_mix", 0.2 },        { "op1_velocity", 0.3 },
+    { "op2_velocity", 0.7 }, { "op3_velocity", 0.3 },   { "op4_velocity", 0.7 },
 };
 
 // Music Box (18): small metal teeth: two high carriers whose 5:1 and 11:1 modulators ring out
@@ -446,16 +473,17 @@ const ParamOverride kChurchOrgan[] = {
 // Suitcase EP (74): a round, barely modulated 1:1 body, a soft 14:1 tine bark and a long-ringing
 // tine, deeply chorused; the mod wheel brings in the stereo tremolo.
 const ParamOverride kSuitcaseEP[] = {
-    { "algorithm", 2 },      { "op1_level", 0.65 },     { "op1_attack", 0.003 },
+    { "algorithm", 2 },      { "op1_level", 0.59 },     { "op1_attack", 0.003 },
     { "op1_decay", 3 },      { "op1_sustain", 0 },      { "op1_release", 0.6 },
     { "op2_level", 0.22 },   { "op2_attack", 0.003 },   { "op2_decay", 0.9 },
-    { "op2_sustain", 0.3 },  { "op2_release", 0.6 },    { "op3_level", 0.3 },
+    { "op2_sustain", 0.3 },  { "op2_release", 0.6 },    { "op3_level", 0.27 },
     { "op3_attack", 0.003 }, { "op3_decay", 1.8 },      { "op3_sustain", 0 },
     { "op3_release", 0.6 },  { "op4_coarse", 14 },      { "op4_level", 0.15 },
     { "op4_attack", 0.003 }, { "op4_decay", 0.08 },     { "op4_sustain", 0 },
     { "op4_release", 0.6 },  { "lfo_rate", 4.5 },       { "lfo_level", 0.4 },
     { "filter_type", 1 },    { "filter_cutoff", 3000 }, { "cho_mix", 0.6 },
-    { "rev_mix", 0.18 },
+    { "rev_mix", 0.18 },     { "op1_velocity", 0.3 },   { "op2_velocity", 0.7 },
+    { "op3_velocity", 0.3 }, { "op4_velocity", 0.7 },
 };
 
 // Dyno Piano (75): a brighter tine piano: a stronger 1:1 body modulator and a 15:1 bark.
@@ -468,15 +496,17 @@ const ParamOverride kDynoPiano[] = {
     { "op3_release", 0.5 },  { "op4_coarse", 15 },    { "op4_level", 0.35 },
     { "op4_attack", 0.002 }, { "op4_decay", 0.05 },   { "op4_sustain", 0 },
     { "op4_release", 0.5 },  { "cho_mix", 0.3 },      { "macro_brightness", 0.65 },
+    { "op1_velocity", 0.3 }, { "op2_velocity", 0.7 }, { "op3_velocity", 0.3 },
+    { "op4_velocity", 0.7 },
 };
 
 // Toy Piano (76): a short struck tone with a 3.5 modulator and a clinking octave carrier.
 const ParamOverride kToyPiano[] = {
-    { "algorithm", 2 },    { "op1_level", 0.55 },    { "op1_attack", 0.001 },
+    { "algorithm", 2 },    { "op1_level", 0.5 },     { "op1_attack", 0.001 },
     { "op1_decay", 0.6 },  { "op1_sustain", 0 },     { "op1_release", 0.3 },
     { "op2_coarse", 3.5 }, { "op2_level", 0.3 },     { "op2_attack", 0.001 },
     { "op2_decay", 0.2 },  { "op2_sustain", 0 },     { "op2_release", 0.3 },
-    { "op3_coarse", 2 },   { "op3_level", 0.35 },    { "op3_attack", 0.001 },
+    { "op3_coarse", 2 },   { "op3_level", 0.32 },    { "op3_attack", 0.001 },
     { "op3_decay", 0.4 },  { "op3_sustain", 0 },     { "op3_release", 0.3 },
     { "op4_coarse", 5 },   { "op4_level", 0.2 },     { "op4_attack", 0.001 },
     { "op4_decay", 0.1 },  { "op4_sustain", 0 },     { "op4_release", 0.3 },
@@ -502,9 +532,9 @@ const ParamOverride kGospelOrgan[] = {
 // high-pass.
 const ParamOverride kSoftClav[] = {
     { "algorithm", 3 },        { "op1_level", 0.47 },   { "op1_attack", 0.001 },
-    { "op1_decay", 0.4 },      { "op1_sustain", 0.2 },  { "op1_release", 0.08 },
+    { "op1_decay", 0.8 },      { "op1_sustain", 0 },    { "op1_release", 0.08 },
     { "op2_coarse", 2 },       { "op2_level", 0.14 },   { "op2_attack", 0.001 },
-    { "op2_decay", 0.3 },      { "op2_sustain", 0.1 },  { "op2_release", 0.08 },
+    { "op2_decay", 0.5 },      { "op2_sustain", 0 },    { "op2_release", 0.08 },
     { "op3_coarse", 2 },       { "op3_level", 0.35 },   { "op3_attack", 0.001 },
     { "op3_decay", 0.2 },      { "op3_sustain", 0.1 },  { "op3_release", 0.08 },
     { "op4_level", 0.2 },      { "op4_attack", 0.001 }, { "op4_decay", 0.1 },
@@ -528,8 +558,8 @@ const ParamOverride kFeltKeys[] = {
 
 // Harpsi Keys (80): three modulators pluck op1 brightly (3:1 and 1:1, the 1:1 pushed by a 2:1).
 const ParamOverride kHarpsiKeys[] = {
-    { "algorithm", 5 },       { "op1_level", 0.7 },    { "op1_attack", 0.001 },
-    { "op1_decay", 0.8 },     { "op1_sustain", 0.15 }, { "op1_release", 0.15 },
+    { "algorithm", 5 },       { "op1_level", 0.56 },   { "op1_attack", 0.001 },
+    { "op1_decay", 0.8 },     { "op1_sustain", 0.06 }, { "op1_release", 0.15 },
     { "op2_coarse", 3 },      { "op2_level", 0.4 },    { "op2_attack", 0.001 },
     { "op2_decay", 0.4 },     { "op2_sustain", 0.1 },  { "op2_release", 0.15 },
     { "op3_level", 0.35 },    { "op3_attack", 0.001 }, { "op3_decay", 0.3 },
@@ -578,7 +608,8 @@ const ParamOverride kDustyKeys[] = {
     { "op4_sustain", 0 },        { "op4_release", 0.45 }, { "filter_type", 1 },
     { "filter_cutoff", 1800 },   { "filter_reso", 1.2 },  { "cho_rate", 0.35 },
     { "cho_depth", 0.7 },        { "cho_mix", 0.35 },     { "rev_mix", 0.15 },
-    { "macro_brightness", 0.4 },
+    { "macro_brightness", 0.4 }, { "op1_velocity", 0.3 }, { "op2_velocity", 0.7 },
+    { "op3_velocity", 0.3 },     { "op4_velocity", 0.7 },
 };
 
 //==============================================================================
@@ -663,7 +694,7 @@ const ParamOverride kAnalogBrassPad[] = {
     { "op4_level", 0.45 },     { "op4_attack", 0.6 },   { "op4_decay", 0.8 },
     { "op4_sustain", 0.6 },    { "op4_release", 0.8 },  { "filter_type", 1 },
     { "filter_cutoff", 3000 }, { "filter_reso", 1.2 },  { "cho_mix", 0.35 },
-    { "rev_mix", 0.35 },
+    { "rev_mix", 0.35 },       { "op3_velocity", 0.5 }, { "op4_velocity", 0.5 },
 };
 
 // Cloud Pad (25): triangles 18 cents apart with a sine octave above and below, slow and very wet.
@@ -701,28 +732,28 @@ const ParamOverride kEvolvingPad[] = {
 // Vocal Pad (27): a carrier at the note and a quiet one at three times it, like a vowel's formant,
 // with a peaky filter.
 const ParamOverride kVocalPad[] = {
-    { "algorithm", 3 },        { "op1_level", 0.74 },  { "op1_attack", 0.5 },
-    { "op1_decay", 0.8 },      { "op1_sustain", 0.9 }, { "op1_release", 1.5 },
-    { "op2_coarse", 3 },       { "op2_fine", 6 },      { "op2_level", 0.3 },
-    { "op2_attack", 0.6 },     { "op2_decay", 0.8 },   { "op2_sustain", 0.85 },
-    { "op2_release", 1.5 },    { "op3_level", 0.25 },  { "op3_attack", 0.6 },
-    { "op3_decay", 0.8 },      { "op3_sustain", 0.7 }, { "op3_release", 1.5 },
-    { "op4_coarse", 2 },       { "op4_level", 0.15 },  { "op4_attack", 0.7 },
-    { "op4_decay", 0.8 },      { "op4_sustain", 0.6 }, { "op4_release", 1.5 },
-    { "lfo_rate", 5 },         { "lfo_pitch", 0.15 },  { "filter_type", 1 },
-    { "filter_cutoff", 2200 }, { "filter_reso", 3 },   { "cho_mix", 0.5 },
-    { "rev_mix", 0.5 },
+    { "algorithm", 3 },        { "op1_level", 0.74 },       { "op1_attack", 0.5 },
+    { "op1_decay", 0.8 },      { "op1_sustain", 0.9 },      { "op1_release", 1.5 },
+    { "op2_coarse", 3 },       { "op2_fine", 6 },           { "op2_level", 0.3 },
+    { "op2_attack", 0.6 },     { "op2_decay", 0.8 },        { "op2_sustain", 0.85 },
+    { "op2_release", 1.5 },    { "op3_level", 0.25 },       { "op3_attack", 0.6 },
+    { "op3_decay", 0.8 },      { "op3_sustain", 0.7 },      { "op3_release", 1.5 },
+    { "op4_coarse", 2 },       { "op4_level", 0.15 },       { "op4_attack", 0.7 },
+    { "op4_decay", 0.8 },      { "op4_sustain", 0.6 },      { "op4_release", 1.5 },
+    { "lfo_rate", 5 },         { "lfo_pitch", 0.15 },       { "filter_type", 1 },
+    { "filter_cutoff", 2200 }, { "filter_reso", 3 },        { "cho_mix", 0.5 },
+    { "rev_mix", 0.5 },        { "pressure_vibrato", 0.3 },
 };
 
 // Night Pad (28): two triangles 12 cents apart, barely modulated, under a dark filter in a large
 // room.
 const ParamOverride kNightPad[] = {
     { "algorithm", 2 },      { "op1_wave", 1 },         { "op1_fine", -6 },
-    { "op1_level", 0.75 },   { "op1_attack", 0.8 },     { "op1_decay", 1 },
+    { "op1_level", 0.84 },   { "op1_attack", 0.8 },     { "op1_decay", 1 },
     { "op1_sustain", 0.9 },  { "op1_release", 2 },      { "op2_fine", -6 },
     { "op2_level", 0.15 },   { "op2_attack", 0.9 },     { "op2_decay", 1 },
     { "op2_sustain", 0.7 },  { "op2_release", 2 },      { "op3_wave", 1 },
-    { "op3_fine", 6 },       { "op3_level", 0.67 },     { "op3_attack", 0.8 },
+    { "op3_fine", 6 },       { "op3_level", 0.75 },     { "op3_attack", 0.8 },
     { "op3_decay", 1 },      { "op3_sustain", 0.9 },    { "op3_release", 2 },
     { "op4_coarse", 2 },     { "op4_level", 0.1 },      { "op4_attack", 0.9 },
     { "op4_decay", 1 },      { "op4_sustain", 0.7 },    { "op4_release", 2 },
@@ -846,13 +877,13 @@ const ParamOverride kGlassChoir[] = {
 // Tape Strings (90): saw strings with a slow, deep chorus for the wobble of an old tape machine.
 const ParamOverride kTapeStrings[] = {
     { "algorithm", 0 },     { "op1_wave", 3 },      { "op1_fine", -6 },
-    { "op1_level", 0.45 },  { "op1_attack", 0.35 }, { "op1_decay", 0.8 },
+    { "op1_level", 0.55 },  { "op1_attack", 0.35 }, { "op1_decay", 0.8 },
     { "op1_sustain", 0.9 }, { "op1_release", 1.5 }, { "op2_wave", 3 },
-    { "op2_fine", 6 },      { "op2_level", 0.45 },  { "op2_attack", 0.4 },
+    { "op2_fine", 6 },      { "op2_level", 0.55 },  { "op2_attack", 0.4 },
     { "op2_decay", 0.8 },   { "op2_sustain", 0.9 }, { "op2_release", 1.5 },
-    { "op3_wave", 3 },      { "op3_coarse", 2 },    { "op3_level", 0.2 },
+    { "op3_wave", 3 },      { "op3_coarse", 2 },    { "op3_level", 0.25 },
     { "op3_attack", 0.4 },  { "op3_decay", 0.8 },   { "op3_sustain", 0.85 },
-    { "op3_release", 1.5 }, { "op4_coarse", 0.5 },  { "op4_level", 0.2 },
+    { "op3_release", 1.5 }, { "op4_coarse", 0.5 },  { "op4_level", 0.25 },
     { "op4_attack", 0.35 }, { "op4_decay", 0.8 },   { "op4_sustain", 0.9 },
     { "op4_release", 1.5 }, { "filter_type", 1 },   { "filter_cutoff", 2800 },
     { "filter_reso", 0.9 }, { "cho_rate", 0.4 },    { "cho_depth", 0.7 },
@@ -932,7 +963,7 @@ const ParamOverride kSawLead[] = {
 // FM Scream (31): a deep 4 > 3 > 2 > 1 stack with high sustained modulator levels: harsh and
 // biting.
 const ParamOverride kFMScream[] = {
-    { "algorithm", 1 },     { "op1_level", 0.5 },    { "op1_attack", 0.005 },
+    { "algorithm", 1 },     { "op1_level", 0.39 },   { "op1_attack", 0.005 },
     { "op1_decay", 0.2 },   { "op1_sustain", 0.85 }, { "op1_release", 0.3 },
     { "op2_level", 0.7 },   { "op2_attack", 0.005 }, { "op2_decay", 0.3 },
     { "op2_sustain", 0.7 }, { "op2_release", 0.3 },  { "op3_coarse", 2 },
@@ -946,16 +977,17 @@ const ParamOverride kFMScream[] = {
 
 // Smooth Lead (32): a sine lead with a light 1:1 modulator, soft attack, echo and wheel vibrato.
 const ParamOverride kSmoothLead[] = {
-    { "algorithm", 1 },      { "op1_level", 0.9 },      { "op1_attack", 0.02 },
-    { "op1_decay", 0.3 },    { "op1_sustain", 0.85 },   { "op1_release", 0.35 },
-    { "op2_level", 0.25 },   { "op2_attack", 0.02 },    { "op2_decay", 0.3 },
-    { "op2_sustain", 0.6 },  { "op2_release", 0.35 },   { "op3_coarse", 2 },
-    { "op3_level", 0.1 },    { "op3_attack", 0.02 },    { "op3_decay", 0.3 },
-    { "op3_sustain", 0.5 },  { "op3_release", 0.35 },   { "op4_level", 0.05 },
-    { "op4_attack", 0.02 },  { "op4_decay", 0.3 },      { "op4_sustain", 0.5 },
-    { "op4_release", 0.35 }, { "lfo_rate", 5 },         { "lfo_pitch", 0.2 },
-    { "filter_type", 1 },    { "filter_cutoff", 2500 }, { "filter_reso", 0.9 },
-    { "dly_time", 375 },     { "dly_mix", 0.25 },       { "rev_mix", 0.25 },
+    { "algorithm", 1 },          { "op1_level", 0.9 },      { "op1_attack", 0.02 },
+    { "op1_decay", 0.3 },        { "op1_sustain", 0.85 },   { "op1_release", 0.35 },
+    { "op2_level", 0.25 },       { "op2_attack", 0.02 },    { "op2_decay", 0.3 },
+    { "op2_sustain", 0.6 },      { "op2_release", 0.35 },   { "op3_coarse", 2 },
+    { "op3_level", 0.1 },        { "op3_attack", 0.02 },    { "op3_decay", 0.3 },
+    { "op3_sustain", 0.5 },      { "op3_release", 0.35 },   { "op4_level", 0.05 },
+    { "op4_attack", 0.02 },      { "op4_decay", 0.3 },      { "op4_sustain", 0.5 },
+    { "op4_release", 0.35 },     { "lfo_rate", 5 },         { "lfo_pitch", 0.2 },
+    { "filter_type", 1 },        { "filter_cutoff", 2500 }, { "filter_reso", 0.9 },
+    { "dly_time", 375 },         { "dly_mix", 0.25 },       { "rev_mix", 0.25 },
+    { "pressure_vibrato", 0.5 },
 };
 
 // Square Lead (33): two square carriers 7 cents apart, the first with an octave modulator.
@@ -983,21 +1015,23 @@ const ParamOverride kBrassLead[] = {
     { "op3_release", 0.25 }, { "op4_coarse", 2 },     { "op4_level", 0.1 },
     { "op4_attack", 0.05 },  { "op4_decay", 0.3 },    { "op4_sustain", 0.3 },
     { "op4_release", 0.25 }, { "filter_type", 1 },    { "filter_cutoff", 4000 },
-    { "filter_reso", 1.3 },  { "rev_mix", 0.2 },
+    { "filter_reso", 1.3 },  { "rev_mix", 0.2 },      { "pressure_vibrato", 0.4 },
+    { "op1_velocity", 0.2 }, { "op2_velocity", 0.6 }, { "op3_velocity", 0.6 },
+    { "op4_velocity", 0.6 },
 };
 
 // Whistle Lead (35): an almost pure sine with a slow attack and vibrato on the wheel, high-passed.
 const ParamOverride kWhistleLead[] = {
-    { "algorithm", 1 },     { "op1_level", 0.95 },    { "op1_attack", 0.04 },
-    { "op1_decay", 0.3 },   { "op1_sustain", 0.9 },   { "op1_release", 0.3 },
-    { "op2_level", 0.05 },  { "op2_attack", 0.04 },   { "op2_decay", 0.3 },
-    { "op2_sustain", 0.5 }, { "op2_release", 0.3 },   { "op3_coarse", 4 },
-    { "op3_level", 0.03 },  { "op3_attack", 0.04 },   { "op3_decay", 0.3 },
-    { "op3_sustain", 0.5 }, { "op3_release", 0.3 },   { "op4_level", 0.02 },
-    { "op4_attack", 0.04 }, { "op4_decay", 0.3 },     { "op4_sustain", 0.5 },
-    { "op4_release", 0.3 }, { "lfo_rate", 5.5 },      { "lfo_pitch", 0.25 },
-    { "filter_type", 2 },   { "filter_cutoff", 200 }, { "dly_mix", 0.2 },
-    { "rev_mix", 0.3 },
+    { "algorithm", 1 },     { "op1_level", 0.95 },       { "op1_attack", 0.04 },
+    { "op1_decay", 0.3 },   { "op1_sustain", 0.9 },      { "op1_release", 0.3 },
+    { "op2_level", 0.05 },  { "op2_attack", 0.04 },      { "op2_decay", 0.3 },
+    { "op2_sustain", 0.5 }, { "op2_release", 0.3 },      { "op3_coarse", 4 },
+    { "op3_level", 0.03 },  { "op3_attack", 0.04 },      { "op3_decay", 0.3 },
+    { "op3_sustain", 0.5 }, { "op3_release", 0.3 },      { "op4_level", 0.02 },
+    { "op4_attack", 0.04 }, { "op4_decay", 0.3 },        { "op4_sustain", 0.5 },
+    { "op4_release", 0.3 }, { "lfo_rate", 5.5 },         { "lfo_pitch", 0.25 },
+    { "filter_type", 2 },   { "filter_cutoff", 200 },    { "dly_mix", 0.2 },
+    { "rev_mix", 0.3 },     { "pressure_vibrato", 0.5 },
 };
 
 // Neon Lead (36): a modulated saw and a square an octave up, bright and chorused, with a short
@@ -1019,22 +1053,22 @@ const ParamOverride kNeonLead[] = {
 // Violin Lead (37): a bowed 1:1 tone whose modulator swells in after the carrier, with wheel
 // vibrato.
 const ParamOverride kViolinLead[] = {
-    { "algorithm", 1 },     { "op1_level", 0.9 },      { "op1_attack", 0.08 },
-    { "op1_decay", 0.4 },   { "op1_sustain", 0.85 },   { "op1_release", 0.3 },
-    { "op2_level", 0.5 },   { "op2_attack", 0.12 },    { "op2_decay", 0.4 },
-    { "op2_sustain", 0.6 }, { "op2_release", 0.3 },    { "op3_coarse", 3 },
-    { "op3_level", 0.2 },   { "op3_attack", 0.1 },     { "op3_decay", 0.4 },
-    { "op3_sustain", 0.5 }, { "op3_release", 0.3 },    { "op4_level", 0.1 },
-    { "op4_attack", 0.1 },  { "op4_decay", 0.4 },      { "op4_sustain", 0.5 },
-    { "op4_release", 0.3 }, { "lfo_rate", 5.5 },       { "lfo_pitch", 0.3 },
-    { "filter_type", 1 },   { "filter_cutoff", 4500 }, { "filter_reso", 1.5 },
-    { "rev_mix", 0.3 },
+    { "algorithm", 1 },     { "op1_level", 0.72 },       { "op1_attack", 0.08 },
+    { "op1_decay", 0.4 },   { "op1_sustain", 0.85 },     { "op1_release", 0.3 },
+    { "op2_level", 0.5 },   { "op2_attack", 0.12 },      { "op2_decay", 0.4 },
+    { "op2_sustain", 0.6 }, { "op2_release", 0.3 },      { "op3_coarse", 3 },
+    { "op3_level", 0.2 },   { "op3_attack", 0.1 },       { "op3_decay", 0.4 },
+    { "op3_sustain", 0.5 }, { "op3_release", 0.3 },      { "op4_level", 0.1 },
+    { "op4_attack", 0.1 },  { "op4_decay", 0.4 },        { "op4_sustain", 0.5 },
+    { "op4_release", 0.3 }, { "lfo_rate", 5.5 },         { "lfo_pitch", 0.3 },
+    { "filter_type", 1 },   { "filter_cutoff", 4500 },   { "filter_reso", 1.5 },
+    { "rev_mix", 0.3 },     { "pressure_vibrato", 0.6 },
 };
 
 // Laser Lead (38): each note starts an octave high and drops into pitch in 60 ms; bright and
 // echoing.
 const ParamOverride kLaserLead[] = {
-    { "algorithm", 1 },      { "op1_level", 0.67 },   { "op1_attack", 0.003 },
+    { "algorithm", 1 },      { "op1_level", 0.6 },    { "op1_attack", 0.003 },
     { "op1_decay", 0.3 },    { "op1_sustain", 0.8 },  { "op1_release", 0.25 },
     { "op2_coarse", 2 },     { "op2_level", 0.5 },    { "op2_attack", 0.003 },
     { "op2_decay", 0.3 },    { "op2_sustain", 0.6 },  { "op2_release", 0.25 },
@@ -1064,7 +1098,7 @@ const ParamOverride kPowerLead[] = {
 
 // Sync Lead (94): a saw carrier with a strong 3:1 modulator, a tearing tone like hard sync.
 const ParamOverride kSyncLead[] = {
-    { "algorithm", 1 },      { "op1_wave", 3 },         { "op1_level", 0.64 },
+    { "algorithm", 1 },      { "op1_wave", 3 },         { "op1_level", 0.51 },
     { "op1_attack", 0.003 }, { "op1_decay", 0.3 },      { "op1_sustain", 0.85 },
     { "op1_release", 0.25 }, { "op2_coarse", 3 },       { "op2_level", 0.45 },
     { "op2_attack", 0.003 }, { "op2_decay", 0.3 },      { "op2_sustain", 0.7 },
@@ -1076,18 +1110,21 @@ const ParamOverride kSyncLead[] = {
     { "dly_mix", 0.2 },
 };
 
-// Porta Lead (95): every note glides up two semitones into pitch, as with portamento.
+// Porta Lead (95): a mono lead whose every note glides into pitch from the last one, as with
+// portamento; pressure adds vibrato.
 const ParamOverride kPortaLead[] = {
-    { "algorithm", 1 },        { "op1_level", 0.9 },    { "op1_attack", 0.01 },
-    { "op1_decay", 0.3 },      { "op1_sustain", 0.85 }, { "op1_release", 0.3 },
-    { "op2_level", 0.35 },     { "op2_attack", 0.01 },  { "op2_decay", 0.3 },
-    { "op2_sustain", 0.6 },    { "op2_release", 0.3 },  { "op3_coarse", 2 },
-    { "op3_level", 0.15 },     { "op3_attack", 0.01 },  { "op3_decay", 0.3 },
-    { "op3_sustain", 0.5 },    { "op3_release", 0.3 },  { "op4_level", 0.1 },
-    { "op4_attack", 0.01 },    { "op4_decay", 0.3 },    { "op4_sustain", 0.5 },
-    { "op4_release", 0.3 },    { "pitch_depth", -2 },   { "pitch_attack", 0.001 },
-    { "pitch_decay", 0.12 },   { "lfo_pitch", 0.25 },   { "filter_type", 1 },
-    { "filter_cutoff", 4000 }, { "dly_mix", 0.25 },     { "rev_mix", 0.2 },
+    { "algorithm", 1 },          { "op1_level", 0.9 },    { "op1_attack", 0.01 },
+    { "op1_decay", 0.3 },        { "op1_sustain", 0.85 }, { "op1_release", 0.3 },
+    { "op2_level", 0.35 },       { "op2_attack", 0.01 },  { "op2_decay", 0.3 },
+    { "op2_sustain", 0.6 },      { "op2_release", 0.3 },  { "op3_coarse", 2 },
+    { "op3_level", 0.15 },       { "op3_attack", 0.01 },  { "op3_decay", 0.3 },
+    { "op3_sustain", 0.5 },      { "op3_release", 0.3 },  { "op4_level", 0.1 },
+    { "op4_attack", 0.01 },      { "op4_decay", 0.3 },    { "op4_sustain", 0.5 },
+    { "op4_release", 0.3 },      { "lfo_pitch", 0.25 },   { "filter_type", 1 },
+    { "filter_cutoff", 4000 },   { "dly_mix", 0.25 },     { "rev_mix", 0.2 },
+    { "voice_mode", 1 },         { "glide_time", 0.12 },  { "glide_mode", 0 },
+    { "pressure_vibrato", 0.5 }, { "op2_velocity", 0.4 }, { "op3_velocity", 0.4 },
+    { "op4_velocity", 0.4 },
 };
 
 // Acid Lead (96): a saw with a decaying 1:1 modulator through a very resonant low-pass.
@@ -1106,22 +1143,22 @@ const ParamOverride kAcidLead[] = {
 
 // Flute Lead (97): a soft sine with a little 2:1 and 3:1 breath, a slow attack and wheel vibrato.
 const ParamOverride kFluteLead[] = {
-    { "algorithm", 1 },     { "op1_level", 0.95 },   { "op1_attack", 0.06 },
-    { "op1_decay", 0.3 },   { "op1_sustain", 0.85 }, { "op1_release", 0.25 },
-    { "op2_level", 0.12 },  { "op2_attack", 0.08 },  { "op2_decay", 0.3 },
-    { "op2_sustain", 0.6 }, { "op2_release", 0.25 }, { "op3_coarse", 2 },
-    { "op3_level", 0.05 },  { "op3_attack", 0.08 },  { "op3_decay", 0.3 },
-    { "op3_sustain", 0.5 }, { "op3_release", 0.25 }, { "op4_coarse", 3 },
-    { "op4_level", 0.05 },  { "op4_attack", 0.08 },  { "op4_decay", 0.3 },
-    { "op4_sustain", 0.5 }, { "op4_release", 0.25 }, { "lfo_rate", 5 },
-    { "lfo_pitch", 0.2 },   { "filter_type", 1 },    { "filter_cutoff", 4000 },
-    { "rev_mix", 0.3 },
+    { "algorithm", 1 },     { "op1_level", 0.95 },       { "op1_attack", 0.06 },
+    { "op1_decay", 0.3 },   { "op1_sustain", 0.85 },     { "op1_release", 0.25 },
+    { "op2_level", 0.12 },  { "op2_attack", 0.08 },      { "op2_decay", 0.3 },
+    { "op2_sustain", 0.6 }, { "op2_release", 0.25 },     { "op3_coarse", 2 },
+    { "op3_level", 0.05 },  { "op3_attack", 0.08 },      { "op3_decay", 0.3 },
+    { "op3_sustain", 0.5 }, { "op3_release", 0.25 },     { "op4_coarse", 3 },
+    { "op4_level", 0.05 },  { "op4_attack", 0.08 },      { "op4_decay", 0.3 },
+    { "op4_sustain", 0.5 }, { "op4_release", 0.25 },     { "lfo_rate", 5 },
+    { "lfo_pitch", 0.2 },   { "filter_type", 1 },        { "filter_cutoff", 4000 },
+    { "rev_mix", 0.3 },     { "pressure_vibrato", 0.5 },
 };
 
 // Growl Lead (98): a saw carrier under three modulators, one sub-octave, through a resonant
 // low-pass.
 const ParamOverride kGrowlLead[] = {
-    { "algorithm", 5 },      { "op1_wave", 3 },       { "op1_level", 0.48 },
+    { "algorithm", 5 },      { "op1_wave", 3 },       { "op1_level", 0.44 },
     { "op1_attack", 0.005 }, { "op1_decay", 0.3 },    { "op1_sustain", 0.8 },
     { "op1_release", 0.25 }, { "op2_level", 0.5 },    { "op2_attack", 0.005 },
     { "op2_decay", 0.3 },    { "op2_sustain", 0.7 },  { "op2_release", 0.25 },
@@ -1149,7 +1186,7 @@ const ParamOverride kChiptuneLead[] = {
 
 // Sax Lead (100): a reedy 1:1 and 3:1 stack with a breathy attack, a peaky filter and vibrato.
 const ParamOverride kSaxLead[] = {
-    { "algorithm", 1 },      { "op1_level", 0.54 },     { "op1_attack", 0.04 },
+    { "algorithm", 1 },      { "op1_level", 0.43 },     { "op1_attack", 0.04 },
     { "op1_decay", 0.3 },    { "op1_sustain", 0.8 },    { "op1_release", 0.2 },
     { "op2_level", 0.5 },    { "op2_attack", 0.05 },    { "op2_decay", 0.3 },
     { "op2_sustain", 0.55 }, { "op2_release", 0.2 },    { "op3_coarse", 3 },
@@ -1158,7 +1195,7 @@ const ParamOverride kSaxLead[] = {
     { "op4_attack", 0.05 },  { "op4_decay", 0.3 },      { "op4_sustain", 0.4 },
     { "op4_release", 0.2 },  { "lfo_rate", 5 },         { "lfo_pitch", 0.2 },
     { "filter_type", 1 },    { "filter_cutoff", 3200 }, { "filter_reso", 2 },
-    { "rev_mix", 0.25 },     { "macro_body", 0.6 },
+    { "rev_mix", 0.25 },     { "macro_body", 0.6 },     { "pressure_vibrato", 0.5 },
 };
 
 // Trance Lead (101): two saws 24 cents apart, a saw octave and a sine sub, with a long dotted echo.
@@ -1179,16 +1216,17 @@ const ParamOverride kTranceLead[] = {
 
 // Theremin (102): a nearly pure sine that glides up into each note, with wide vibrato on the wheel.
 const ParamOverride kTheremin[] = {
-    { "algorithm", 1 },     { "op1_level", 0.95 },     { "op1_attack", 0.15 },
-    { "op1_decay", 0.3 },   { "op1_sustain", 0.95 },   { "op1_release", 0.5 },
-    { "op2_level", 0.08 },  { "op2_attack", 0.15 },    { "op2_decay", 0.3 },
-    { "op2_sustain", 0.8 }, { "op2_release", 0.5 },    { "op3_coarse", 2 },
-    { "op3_level", 0.03 },  { "op3_attack", 0.15 },    { "op3_decay", 0.3 },
-    { "op3_sustain", 0.5 }, { "op3_release", 0.5 },    { "op4_level", 0.02 },
-    { "op4_attack", 0.15 }, { "op4_decay", 0.3 },      { "op4_sustain", 0.5 },
-    { "op4_release", 0.5 }, { "pitch_depth", -1 },     { "pitch_attack", 0.001 },
-    { "pitch_decay", 0.2 }, { "lfo_rate", 6 },         { "lfo_pitch", 0.5 },
-    { "filter_type", 1 },   { "filter_cutoff", 3000 }, { "rev_mix", 0.35 },
+    { "algorithm", 1 },          { "op1_level", 0.95 },     { "op1_attack", 0.15 },
+    { "op1_decay", 0.3 },        { "op1_sustain", 0.95 },   { "op1_release", 0.5 },
+    { "op2_level", 0.08 },       { "op2_attack", 0.15 },    { "op2_decay", 0.3 },
+    { "op2_sustain", 0.8 },      { "op2_release", 0.5 },    { "op3_coarse", 2 },
+    { "op3_level", 0.03 },       { "op3_attack", 0.15 },    { "op3_decay", 0.3 },
+    { "op3_sustain", 0.5 },      { "op3_release", 0.5 },    { "op4_level", 0.02 },
+    { "op4_attack", 0.15 },      { "op4_decay", 0.3 },      { "op4_sustain", 0.5 },
+    { "op4_release", 0.5 },      { "pitch_depth", -1 },     { "pitch_attack", 0.001 },
+    { "pitch_decay", 0.2 },      { "lfo_rate", 6 },         { "lfo_pitch", 0.5 },
+    { "filter_type", 1 },        { "filter_cutoff", 3000 }, { "rev_mix", 0.35 },
+    { "pressure_vibrato", 0.7 },
 };
 
 // Rave Stab Lead (103): saws at the root, fifth and octave over a sine sub, with a short body: a
@@ -1236,6 +1274,8 @@ const ParamOverride kKarplusPluck[] = {
     { "op4_level", 0.2 },      { "op4_attack", 0.001 }, { "op4_decay", 0.03 },
     { "op4_sustain", 0 },      { "op4_release", 0.2 },  { "filter_type", 1 },
     { "filter_cutoff", 3500 }, { "filter_reso", 1.2 },  { "rev_mix", 0.2 },
+    { "op1_velocity", 0.25 },  { "op2_velocity", 0.6 }, { "op3_velocity", 0.6 },
+    { "op4_velocity", 0.6 },
 };
 
 // Marimba (42): a wooden bar: a 4:1 modulator that knocks for 60 ms, a 10:1 click and a soft sine
@@ -1253,36 +1293,38 @@ const ParamOverride kMarimba[] = {
 
 // Koto (43): a twangy 3:1 pluck on op1 with a quiet third-harmonic carrier for the string's edge.
 const ParamOverride kKoto[] = {
-    { "algorithm", 3 },        { "op1_level", 0.7 },    { "op1_attack", 0.001 },
+    { "algorithm", 3 },        { "op1_level", 0.63 },   { "op1_attack", 0.001 },
     { "op1_decay", 0.9 },      { "op1_sustain", 0 },    { "op1_release", 0.4 },
-    { "op2_coarse", 3 },       { "op2_level", 0.15 },   { "op2_attack", 0.001 },
+    { "op2_coarse", 3 },       { "op2_level", 0.14 },   { "op2_attack", 0.001 },
     { "op2_decay", 0.4 },      { "op2_sustain", 0 },    { "op2_release", 0.4 },
     { "op3_coarse", 3 },       { "op3_level", 0.4 },    { "op3_attack", 0.001 },
     { "op3_decay", 0.15 },     { "op3_sustain", 0 },    { "op3_release", 0.4 },
     { "op4_level", 0.25 },     { "op4_attack", 0.001 }, { "op4_decay", 0.1 },
     { "op4_sustain", 0 },      { "op4_release", 0.4 },  { "filter_type", 1 },
-    { "filter_cutoff", 6000 }, { "rev_mix", 0.3 },
+    { "filter_cutoff", 6000 }, { "rev_mix", 0.3 },      { "op1_velocity", 0.25 },
+    { "op2_velocity", 0.25 },  { "op3_velocity", 0.6 }, { "op4_velocity", 0.6 },
 };
 
 // Bass Pluck (44): a round, low-passed pluck: a 1:1 modulator gone after 100 ms.
 const ParamOverride kBassPluck[] = {
-    { "algorithm", 1 },      { "op1_level", 0.47 },   { "op1_attack", 0.001 },
-    { "op1_decay", 0.45 },   { "op1_sustain", 0 },    { "op1_release", 0.15 },
-    { "op2_level", 0.5 },    { "op2_attack", 0.001 }, { "op2_decay", 0.1 },
-    { "op2_sustain", 0 },    { "op2_release", 0.15 }, { "op3_coarse", 2 },
-    { "op3_level", 0.2 },    { "op3_attack", 0.001 }, { "op3_decay", 0.06 },
-    { "op3_sustain", 0 },    { "op3_release", 0.15 }, { "op4_level", 0.1 },
-    { "op4_attack", 0.001 }, { "op4_decay", 0.05 },   { "op4_sustain", 0 },
-    { "op4_release", 0.15 }, { "filter_type", 1 },    { "filter_cutoff", 1200 },
-    { "filter_reso", 2 },
+    { "algorithm", 1 },      { "op1_level", 0.47 },    { "op1_attack", 0.001 },
+    { "op1_decay", 0.45 },   { "op1_sustain", 0 },     { "op1_release", 0.15 },
+    { "op2_level", 0.5 },    { "op2_attack", 0.001 },  { "op2_decay", 0.1 },
+    { "op2_sustain", 0 },    { "op2_release", 0.15 },  { "op3_coarse", 2 },
+    { "op3_level", 0.2 },    { "op3_attack", 0.001 },  { "op3_decay", 0.06 },
+    { "op3_sustain", 0 },    { "op3_release", 0.15 },  { "op4_level", 0.1 },
+    { "op4_attack", 0.001 }, { "op4_decay", 0.05 },    { "op4_sustain", 0 },
+    { "op4_release", 0.15 }, { "filter_type", 1 },     { "filter_cutoff", 1200 },
+    { "filter_reso", 2 },    { "op1_velocity", 0.25 }, { "op2_velocity", 0.6 },
+    { "op3_velocity", 0.6 }, { "op4_velocity", 0.6 },
 };
 
 // Synth Pluck (45): a detuned saw and a square carrier, the square snapped by a short stack (kept
 // at exact ratios, so nothing beats below hearing), into a resonant filter and echo.
 const ParamOverride kSynthPluck[] = {
-    { "algorithm", 7 },          { "op1_wave", 3 },         { "op1_level", 0.75 },
+    { "algorithm", 7 },          { "op1_wave", 3 },         { "op1_level", 0.68 },
     { "op1_attack", 0.001 },     { "op1_decay", 0.35 },     { "op1_sustain", 0 },
-    { "op1_release", 0.15 },     { "op2_wave", 2 },         { "op2_level", 0.45 },
+    { "op1_release", 0.15 },     { "op2_wave", 2 },         { "op2_level", 0.41 },
     { "op2_attack", 0.001 },     { "op2_decay", 0.3 },      { "op2_sustain", 0 },
     { "op2_release", 0.15 },     { "op3_level", 0.4 },      { "op3_attack", 0.001 },
     { "op3_decay", 0.1 },        { "op3_sustain", 0 },      { "op3_release", 0.15 },
@@ -1290,20 +1332,22 @@ const ParamOverride kSynthPluck[] = {
     { "op4_decay", 0.08 },       { "op4_sustain", 0 },      { "op4_release", 0.15 },
     { "filter_type", 1 },        { "filter_cutoff", 2500 }, { "filter_reso", 3.5 },
     { "dly_time", 375 },         { "dly_mix", 0.3 },        { "rev_mix", 0.2 },
-    { "macro_brightness", 0.6 }, { "op1_fine", -7 },
+    { "macro_brightness", 0.6 }, { "op1_fine", -7 },        { "op1_velocity", 0.25 },
+    { "op2_velocity", 0.25 },    { "op3_velocity", 0.6 },   { "op4_velocity", 0.6 },
 };
 
 // Harp (46): a long, soft string pluck with a ringing octave carrier, in a hall.
 const ParamOverride kHarp[] = {
-    { "algorithm", 2 },      { "op1_level", 0.49 },   { "op1_attack", 0.001 },
-    { "op1_decay", 1.2 },    { "op1_sustain", 0 },    { "op1_release", 0.8 },
-    { "op2_level", 0.3 },    { "op2_attack", 0.001 }, { "op2_decay", 0.15 },
-    { "op2_sustain", 0 },    { "op2_release", 0.8 },  { "op3_coarse", 2 },
-    { "op3_level", 0.22 },   { "op3_attack", 0.001 }, { "op3_decay", 0.8 },
-    { "op3_sustain", 0 },    { "op3_release", 0.8 },  { "op4_level", 0.2 },
-    { "op4_attack", 0.001 }, { "op4_decay", 0.1 },    { "op4_sustain", 0 },
-    { "op4_release", 0.8 },  { "filter_type", 1 },    { "filter_cutoff", 5000 },
-    { "rev_mix", 0.4 },
+    { "algorithm", 2 },       { "op1_level", 0.49 },    { "op1_attack", 0.001 },
+    { "op1_decay", 1.2 },     { "op1_sustain", 0 },     { "op1_release", 0.8 },
+    { "op2_level", 0.3 },     { "op2_attack", 0.001 },  { "op2_decay", 0.15 },
+    { "op2_sustain", 0 },     { "op2_release", 0.8 },   { "op3_coarse", 2 },
+    { "op3_level", 0.22 },    { "op3_attack", 0.001 },  { "op3_decay", 0.8 },
+    { "op3_sustain", 0 },     { "op3_release", 0.8 },   { "op4_level", 0.2 },
+    { "op4_attack", 0.001 },  { "op4_decay", 0.1 },     { "op4_sustain", 0 },
+    { "op4_release", 0.8 },   { "filter_type", 1 },     { "filter_cutoff", 5000 },
+    { "rev_mix", 0.4 },       { "op1_velocity", 0.25 }, { "op2_velocity", 0.6 },
+    { "op3_velocity", 0.25 }, { "op4_velocity", 0.6 },
 };
 
 // Nylon Pluck (47): a warm guitar-like pluck: modest 1:1 and 3:1 modulators that die quickly,
@@ -1317,21 +1361,23 @@ const ParamOverride kNylonPluck[] = {
     { "op3_sustain", 0 },      { "op3_release", 0.3 },  { "op4_coarse", 2 },
     { "op4_level", 0.08 },     { "op4_attack", 0.001 }, { "op4_decay", 0.05 },
     { "op4_sustain", 0 },      { "op4_release", 0.3 },  { "filter_type", 1 },
-    { "filter_cutoff", 2600 }, { "rev_mix", 0.25 },
+    { "filter_cutoff", 2600 }, { "rev_mix", 0.25 },     { "op1_velocity", 0.25 },
+    { "op2_velocity", 0.6 },   { "op3_velocity", 0.6 }, { "op4_velocity", 0.6 },
 };
 
 // Banjo Pluck (104): a short, twangy pluck: 3:1 and 5:1 modulators and an octave carrier, thinned
 // by a high-pass.
 const ParamOverride kBanjoPluck[] = {
-    { "algorithm", 3 },    { "op1_level", 0.7 },     { "op1_attack", 0.001 },
-    { "op1_decay", 0.35 }, { "op1_sustain", 0 },     { "op1_release", 0.1 },
-    { "op2_coarse", 2 },   { "op2_level", 0.2 },     { "op2_attack", 0.001 },
-    { "op2_decay", 0.2 },  { "op2_sustain", 0 },     { "op2_release", 0.1 },
-    { "op3_coarse", 3 },   { "op3_level", 0.45 },    { "op3_attack", 0.001 },
-    { "op3_decay", 0.08 }, { "op3_sustain", 0 },     { "op3_release", 0.1 },
-    { "op4_coarse", 5 },   { "op4_level", 0.2 },     { "op4_attack", 0.001 },
-    { "op4_decay", 0.05 }, { "op4_sustain", 0 },     { "op4_release", 0.1 },
-    { "filter_type", 2 },  { "filter_cutoff", 180 },
+    { "algorithm", 3 },       { "op1_level", 0.59 },    { "op1_attack", 0.001 },
+    { "op1_decay", 0.35 },    { "op1_sustain", 0 },     { "op1_release", 0.1 },
+    { "op2_coarse", 2 },      { "op2_level", 0.17 },    { "op2_attack", 0.001 },
+    { "op2_decay", 0.2 },     { "op2_sustain", 0 },     { "op2_release", 0.1 },
+    { "op3_coarse", 3 },      { "op3_level", 0.45 },    { "op3_attack", 0.001 },
+    { "op3_decay", 0.08 },    { "op3_sustain", 0 },     { "op3_release", 0.1 },
+    { "op4_coarse", 5 },      { "op4_level", 0.2 },     { "op4_attack", 0.001 },
+    { "op4_decay", 0.05 },    { "op4_sustain", 0 },     { "op4_release", 0.1 },
+    { "filter_type", 2 },     { "filter_cutoff", 180 }, { "op1_velocity", 0.25 },
+    { "op2_velocity", 0.25 }, { "op3_velocity", 0.6 },  { "op4_velocity", 0.6 },
 };
 
 // Kalimba (105): a metal tine: a 3.5 modulator for the knock and a faint 2.76 carrier for the
@@ -1350,11 +1396,11 @@ const ParamOverride kKalimba[] = {
 
 // Steel Drum (106): a pan: a 2.76 modulator and an octave carrier struck by a 3.5 one.
 const ParamOverride kSteelDrum[] = {
-    { "algorithm", 2 },     { "op1_level", 0.65 }, { "op1_attack", 0.001 },
+    { "algorithm", 2 },     { "op1_level", 0.57 }, { "op1_attack", 0.001 },
     { "op1_decay", 0.7 },   { "op1_sustain", 0 },  { "op1_release", 0.4 },
     { "op2_coarse", 2.76 }, { "op2_level", 0.35 }, { "op2_attack", 0.001 },
     { "op2_decay", 0.2 },   { "op2_sustain", 0 },  { "op2_release", 0.4 },
-    { "op3_coarse", 2 },    { "op3_level", 0.25 }, { "op3_attack", 0.001 },
+    { "op3_coarse", 2 },    { "op3_level", 0.22 }, { "op3_attack", 0.001 },
     { "op3_decay", 0.5 },   { "op3_sustain", 0 },  { "op3_release", 0.4 },
     { "op4_coarse", 3.5 },  { "op4_level", 0.2 },  { "op4_attack", 0.001 },
     { "op4_decay", 0.15 },  { "op4_sustain", 0 },  { "op4_release", 0.4 },
@@ -1364,15 +1410,16 @@ const ParamOverride kSteelDrum[] = {
 // Muted Guitar (107): a palm-muted pluck: a very short body with a brief 1:1 and 3:1 attack, dark
 // and dry.
 const ParamOverride kMutedGuitar[] = {
-    { "algorithm", 1 },      { "op1_level", 0.95 },   { "op1_attack", 0.001 },
-    { "op1_decay", 0.18 },   { "op1_sustain", 0 },    { "op1_release", 0.06 },
-    { "op2_level", 0.35 },   { "op2_attack", 0.001 }, { "op2_decay", 0.05 },
-    { "op2_sustain", 0 },    { "op2_release", 0.06 }, { "op3_coarse", 3 },
-    { "op3_level", 0.15 },   { "op3_attack", 0.001 }, { "op3_decay", 0.03 },
-    { "op3_sustain", 0 },    { "op3_release", 0.06 }, { "op4_level", 0.1 },
-    { "op4_attack", 0.001 }, { "op4_decay", 0.02 },   { "op4_sustain", 0 },
-    { "op4_release", 0.06 }, { "filter_type", 1 },    { "filter_cutoff", 1800 },
-    { "filter_reso", 1 },
+    { "algorithm", 1 },      { "op1_level", 0.95 },    { "op1_attack", 0.001 },
+    { "op1_decay", 0.18 },   { "op1_sustain", 0 },     { "op1_release", 0.06 },
+    { "op2_level", 0.35 },   { "op2_attack", 0.001 },  { "op2_decay", 0.05 },
+    { "op2_sustain", 0 },    { "op2_release", 0.06 },  { "op3_coarse", 3 },
+    { "op3_level", 0.15 },   { "op3_attack", 0.001 },  { "op3_decay", 0.03 },
+    { "op3_sustain", 0 },    { "op3_release", 0.06 },  { "op4_level", 0.1 },
+    { "op4_attack", 0.001 }, { "op4_decay", 0.02 },    { "op4_sustain", 0 },
+    { "op4_release", 0.06 }, { "filter_type", 1 },     { "filter_cutoff", 1800 },
+    { "filter_reso", 1 },    { "op1_velocity", 0.25 }, { "op2_velocity", 0.6 },
+    { "op3_velocity", 0.6 }, { "op4_velocity", 0.6 },
 };
 
 // Crystal Pluck (108): a glassy pluck: a 3.5 modulator and an octave carrier with a 5:1 sparkle,
@@ -1527,7 +1574,7 @@ const ParamOverride kCelesta[] = {
 
 // Temple Bell (55): a long-ringing 1.4 and 3.5 stack under a gentle low-pass, in a large room.
 const ParamOverride kTempleBell[] = {
-    { "algorithm", 1 },        { "op1_level", 0.9 },    { "op1_attack", 0.003 },
+    { "algorithm", 1 },        { "op1_level", 0.99 },   { "op1_attack", 0.003 },
     { "op1_decay", 3 },        { "op1_sustain", 0 },    { "op1_release", 3 },
     { "op2_coarse", 1.4 },     { "op2_level", 0.55 },   { "op2_attack", 0.003 },
     { "op2_decay", 2 },        { "op2_sustain", 0 },    { "op2_release", 3 },
@@ -1597,7 +1644,7 @@ const ParamOverride kFairyBell[] = {
 
 // Deep Bell (116): a sub-octave carrier with a 1.4 modulator that rings for seconds, dark.
 const ParamOverride kDeepBell[] = {
-    { "algorithm", 1 },      { "op1_coarse", 0.5 },     { "op1_level", 0.9 },
+    { "algorithm", 1 },      { "op1_coarse", 0.5 },     { "op1_level", 1 },
     { "op1_attack", 0.004 }, { "op1_decay", 3.5 },      { "op1_sustain", 0 },
     { "op1_release", 2.5 },  { "op2_coarse", 1.4 },     { "op2_level", 0.5 },
     { "op2_attack", 0.004 }, { "op2_decay", 1.8 },      { "op2_sustain", 0 },
@@ -1605,7 +1652,7 @@ const ParamOverride kDeepBell[] = {
     { "op3_attack", 0.001 }, { "op3_decay", 1 },        { "op3_sustain", 0 },
     { "op3_release", 2.5 },  { "op4_level", 0.1 },      { "op4_attack", 0.001 },
     { "op4_decay", 0.6 },    { "op4_sustain", 0 },      { "op4_release", 2.5 },
-    { "filter_type", 1 },    { "filter_cutoff", 1600 }, { "rev_mix", 0.5 },
+    { "filter_type", 1 },    { "filter_cutoff", 1600 }, { "rev_mix", 0.35 },
 };
 
 // Bright Chime (117): an octave-up chime struck hard by 3.5 and 7.2 modulators, high-passed.
@@ -1628,7 +1675,7 @@ const ParamOverride kTineBell[] = {
     { "op1_decay", 1.6 },      { "op1_sustain", 0 },    { "op1_release", 1.5 },
     { "op2_level", 0.3 },      { "op2_attack", 0.001 }, { "op2_decay", 0.8 },
     { "op2_sustain", 0 },      { "op2_release", 1.5 },  { "op3_coarse", 3.5 },
-    { "op3_level", 0.6 },      { "op3_attack", 0.001 }, { "op3_decay", 1 },
+    { "op3_level", 0.66 },     { "op3_attack", 0.001 }, { "op3_decay", 1 },
     { "op3_sustain", 0 },      { "op3_release", 1.5 },  { "op4_coarse", 14 },
     { "op4_level", 0.3 },      { "op4_attack", 0.001 }, { "op4_decay", 0.1 },
     { "op4_sustain", 0 },      { "op4_release", 1.5 },  { "filter_type", 1 },
@@ -1691,16 +1738,16 @@ const ParamOverride kAlienTransmission[] = {
 // beside a saw carrier under an exact brightening stack.
 const ParamOverride kRiser[] = {
     { "algorithm", 7 },     { "op1_wave", 3 },       { "op1_level", 1 },
-    { "op1_attack", 0.6 },  { "op1_decay", 1 },      { "op1_sustain", 0.9 },
+    { "op1_attack", 0.15 }, { "op1_decay", 1 },      { "op1_sustain", 0.9 },
     { "op1_release", 1 },   { "op2_wave", 3 },       { "op2_level", 1 },
-    { "op2_attack", 0.6 },  { "op2_decay", 1 },      { "op2_sustain", 0.9 },
+    { "op2_attack", 0.15 }, { "op2_decay", 1 },      { "op2_sustain", 0.9 },
     { "op2_release", 1 },   { "op3_level", 0.3 },    { "op3_attack", 1 },
     { "op3_decay", 1 },     { "op3_sustain", 0.8 },  { "op3_release", 1 },
     { "op4_coarse", 2 },    { "op4_level", 0.2 },    { "op4_attack", 1 },
     { "op4_decay", 1 },     { "op4_sustain", 0.7 },  { "op4_release", 1 },
     { "pitch_depth", 12 },  { "pitch_attack", 0.8 }, { "pitch_sustain", 1 },
     { "pitch_release", 1 }, { "lfo_rate", 8 },       { "lfo_level", 0.3 },
-    { "dly_mix", 0.15 },    { "rev_mix", 0.4 },      { "macro_movement", 0.65 },
+    { "dly_mix", 0.15 },    { "rev_mix", 0.1 },      { "macro_movement", 0.65 },
     { "macro_space", 0.7 }, { "op1_fine", -15 },
 };
 
@@ -1724,13 +1771,13 @@ const ParamOverride kFallingStar[] = {
 // Wind Chimes (60): four inharmonic carriers with different decays and a chirp at the strike,
 // repeated by a long echo.
 const ParamOverride kWindChimes[] = {
-    { "algorithm", 0 },     { "op1_level", 0.83 },     { "op1_attack", 0.001 },
+    { "algorithm", 0 },     { "op1_level", 0.94 },     { "op1_attack", 0.001 },
     { "op1_decay", 2 },     { "op1_sustain", 0 },      { "op1_release", 2 },
-    { "op2_coarse", 2.76 }, { "op2_level", 0.71 },     { "op2_attack", 0.001 },
+    { "op2_coarse", 2.76 }, { "op2_level", 0.81 },     { "op2_attack", 0.001 },
     { "op2_decay", 1.5 },   { "op2_sustain", 0 },      { "op2_release", 2 },
-    { "op3_coarse", 5.4 },  { "op3_level", 0.59 },     { "op3_attack", 0.001 },
+    { "op3_coarse", 5.4 },  { "op3_level", 0.67 },     { "op3_attack", 0.001 },
     { "op3_decay", 1.2 },   { "op3_sustain", 0 },      { "op3_release", 2 },
-    { "op4_coarse", 8.93 }, { "op4_level", 0.47 },     { "op4_attack", 0.001 },
+    { "op4_coarse", 8.93 }, { "op4_level", 0.53 },     { "op4_attack", 0.001 },
     { "op4_decay", 0.9 },   { "op4_sustain", 0 },      { "op4_release", 2 },
     { "pitch_depth", 12 },  { "pitch_attack", 0.001 }, { "pitch_decay", 0.01 },
     { "lfo_rate", 4 },      { "lfo_level", 0.5 },      { "dly_time", 280 },
@@ -1741,8 +1788,8 @@ const ParamOverride kWindChimes[] = {
 // Sub Drop (61): a sub-octave sine that dives two octaves into the note in half a second and booms
 // on.
 const ParamOverride kSubDrop[] = {
-    { "algorithm", 1 },        { "op1_coarse", 0.5 },   { "op1_level", 1 },
-    { "op1_attack", 0.001 },   { "op1_decay", 1.5 },    { "op1_sustain", 0.7 },
+    { "algorithm", 1 },        { "op1_coarse", 0.5 },   { "op1_level", 0.9 },
+    { "op1_attack", 0.001 },   { "op1_decay", 1.5 },    { "op1_sustain", 0.9 },
     { "op1_release", 1 },      { "op2_coarse", 0.5 },   { "op2_level", 0.25 },
     { "op2_attack", 0.001 },   { "op2_decay", 0.3 },    { "op2_sustain", 0.2 },
     { "op2_release", 1 },      { "op3_level", 0.1 },    { "op3_attack", 0.001 },
@@ -1751,7 +1798,7 @@ const ParamOverride kSubDrop[] = {
     { "op4_sustain", 0 },      { "op4_release", 1 },    { "pitch_depth", 24 },
     { "pitch_attack", 0.001 }, { "pitch_decay", 0.45 }, { "pitch_release", 0.5 },
     { "lfo_rate", 2 },         { "lfo_level", 0.3 },    { "filter_type", 1 },
-    { "filter_cutoff", 800 },  { "rev_mix", 0.35 },     { "rev_size", 0.8 },
+    { "filter_cutoff", 800 },  { "rev_mix", 0.05 },     { "rev_size", 0.8 },
     { "macro_movement", 0.6 }, { "macro_body", 0.7 },   { "macro_space", 0.6 },
 };
 
@@ -1763,7 +1810,7 @@ const ParamOverride kCrystal[] = {
     { "op1_release", 1.5 },    { "op2_coarse", 3.5 },     { "op2_level", 0.35 },
     { "op2_attack", 0.01 },    { "op2_decay", 1.5 },      { "op2_sustain", 0.3 },
     { "op2_release", 1.5 },    { "op3_coarse", 4 },       { "op3_fine", 9 },
-    { "op3_level", 0.7 },      { "op3_attack", 0.01 },    { "op3_decay", 1.5 },
+    { "op3_level", 0.79 },     { "op3_attack", 0.01 },    { "op3_decay", 1.5 },
     { "op3_sustain", 0.6 },    { "op3_release", 1.5 },    { "op4_coarse", 7.2 },
     { "op4_level", 0.2 },      { "op4_attack", 0.01 },    { "op4_decay", 1 },
     { "op4_sustain", 0.3 },    { "op4_release", 1.5 },    { "pitch_depth", 12 },
@@ -1776,9 +1823,9 @@ const ParamOverride kCrystal[] = {
 // by 2.76, beside a 1.41 carrier) that sinks an octave while the wheel adds a slow, wide warble.
 const ParamOverride kNightmare[] = {
     { "algorithm", 3 },     { "op1_coarse", 0.5 },     { "op1_level", 1 },
-    { "op1_attack", 0.6 },  { "op1_decay", 1 },        { "op1_sustain", 0.85 },
-    { "op1_release", 2 },   { "op2_coarse", 1.41 },    { "op2_level", 0.93 },
-    { "op2_attack", 0.6 },  { "op2_decay", 1 },        { "op2_sustain", 0.8 },
+    { "op1_attack", 0.4 },  { "op1_decay", 1 },        { "op1_sustain", 0.85 },
+    { "op1_release", 2 },   { "op2_coarse", 1.41 },    { "op2_level", 1 },
+    { "op2_attack", 0.4 },  { "op2_decay", 1 },        { "op2_sustain", 0.8 },
     { "op2_release", 2 },   { "op3_coarse", 0.7 },     { "op3_level", 0.4 },
     { "op3_attack", 1 },    { "op3_decay", 1 },        { "op3_sustain", 0.6 },
     { "op3_release", 2 },   { "op4_coarse", 2.76 },    { "op4_level", 0.4 },
@@ -1786,7 +1833,7 @@ const ParamOverride kNightmare[] = {
     { "op4_release", 2 },   { "pitch_depth", -12 },    { "pitch_attack", 2 },
     { "pitch_sustain", 1 }, { "lfo_rate", 0.3 },       { "lfo_pitch", 1 },
     { "filter_type", 1 },   { "filter_cutoff", 2000 }, { "dly_mix", 0.2 },
-    { "rev_mix", 0.4 },     { "macro_movement", 0.7 }, { "macro_space", 0.7 },
+    { "rev_mix", 0.25 },    { "macro_movement", 0.7 }, { "macro_space", 0.7 },
 };
 
 // Laser Zap (120): two bright stacks an octave apart dive two octaves in 80 ms and buzz on, fired
@@ -1899,9 +1946,9 @@ const ParamOverride kGhostChoir[] = {
     { "op1_sustain", 0.9 }, { "op1_release", 2 },       { "op2_wave", 1 },
     { "op2_fine", 10 },     { "op2_level", 1 },         { "op2_attack", 0.45 },
     { "op2_decay", 1 },     { "op2_sustain", 0.9 },     { "op2_release", 2 },
-    { "op3_wave", 1 },      { "op3_coarse", 2 },        { "op3_level", 0.69 },
+    { "op3_wave", 1 },      { "op3_coarse", 2 },        { "op3_level", 0.78 },
     { "op3_attack", 0.5 },  { "op3_decay", 1 },         { "op3_sustain", 0.85 },
-    { "op3_release", 2 },   { "op4_coarse", 3 },        { "op4_level", 0.48 },
+    { "op3_release", 2 },   { "op4_coarse", 3 },        { "op4_level", 0.55 },
     { "op4_attack", 0.5 },  { "op4_decay", 1 },         { "op4_sustain", 0.8 },
     { "op4_release", 2 },   { "pitch_depth", -12 },     { "pitch_decay", 1.2 },
     { "lfo_pitch", 0.6 },   { "cho_mix", 0.6 },         { "rev_mix", 0.45 },
@@ -1912,17 +1959,17 @@ const ParamOverride kGhostChoir[] = {
 // at the note struck by 7.2.
 const ParamOverride kImpact[] = {
     { "algorithm", 2 },        { "op1_coarse", 0.5 },     { "op1_level", 1 },
-    { "op1_attack", 0.001 },   { "op1_decay", 1.8 },      { "op1_sustain", 0 },
-    { "op1_release", 2 },      { "op2_coarse", 1.41 },    { "op2_level", 0.8 },
+    { "op1_attack", 0.001 },   { "op1_decay", 2.5 },      { "op1_sustain", 0 },
+    { "op1_release", 2 },      { "op2_coarse", 1.41 },    { "op2_level", 1 },
     { "op2_attack", 0.001 },   { "op2_decay", 0.3 },      { "op2_sustain", 0 },
     { "op2_release", 2 },      { "op3_level", 1 },        { "op3_attack", 0.001 },
-    { "op3_decay", 2 },        { "op3_sustain", 0 },      { "op3_release", 2 },
-    { "op4_coarse", 7.2 },     { "op4_level", 0.6 },      { "op4_attack", 0.001 },
+    { "op3_decay", 3 },        { "op3_sustain", 0 },      { "op3_release", 2 },
+    { "op4_coarse", 7.2 },     { "op4_level", 0.8 },      { "op4_attack", 0.001 },
     { "op4_decay", 0.15 },     { "op4_sustain", 0 },      { "op4_release", 2 },
     { "pitch_depth", 24 },     { "pitch_attack", 0.001 }, { "pitch_decay", 0.12 },
-    { "dly_time", 500 },       { "dly_fdbk", 0.3 },       { "dly_mix", 0.2 },
-    { "rev_mix", 0.35 },       { "rev_size", 0.95 },      { "master", 0.8 },
-    { "macro_movement", 0.6 }, { "macro_space", 0.7 },
+    { "dly_time", 500 },       { "dly_fdbk", 0.3 },       { "dly_mix", 0.1 },
+    { "rev_mix", 0.05 },       { "rev_size", 0.95 },      { "master", 0.8 },
+    { "macro_movement", 0.6 }, { "macro_space", 0.55 },   { "macro_brightness", 0.75 },
 };
 
 template <int N>
