@@ -273,7 +273,7 @@ void PresetLibrary::saveFavorites()
 }
 
 bool PresetLibrary::changeFavoritesFile (
-    const std::function<void (std::vector<juce::String>&)>& change)
+    const std::function<void (std::vector<juce::String>&)>& change, bool justListed)
 {
     const auto file = getFavoritesFile();
     const auto folder = file.getParentDirectory();
@@ -295,8 +295,9 @@ bool PresetLibrary::changeFavoritesFile (
     }
 
     // Presets another instance saved since this one listed them keep their
-    // stars through the pruning below.
-    relistKeepingCurrent();
+    // stars through the pruning below. An unchanged folder is not listed again.
+    if (!justListed && changedSince (listedFolder, stampNow (getUserPresetsFolder())))
+        relistKeepingCurrent();
 
     // A file that cannot be read changes nothing: the stars stay as shown,
     // and the file stays as it is.
