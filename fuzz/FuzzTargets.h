@@ -15,6 +15,7 @@ int runStateXml (const std::uint8_t* data, std::size_t size);
 int runUserPresetFile (const std::uint8_t* data, std::size_t size);
 int runFavoritesFile (const std::uint8_t* data, std::size_t size);
 
-// Writes the state and preset seeds into the corpus folder; returns 0 on success.
+// Writes the state and preset seeds into the corpus folder; returns 0 when every
+// state seed restores with the items its name lists (reliability/SeedItems.h).
 int writeSeeds (const char* corpusFolder);
 } // namespace fuzzing

@@ -5,15 +5,28 @@
 #include "FuzzTargets.h"
 
 #include "plugin/PluginProcessor.h"
+#include "reliability/SeedItems.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdio>
+
 namespace
 {
+// Seeds that did not restore with the items their names promise.
+int faultySeeds = 0;
+
 void writeState (FmSynthAudioProcessor& p, const juce::File& corpus, const juce::String& name)
 {
     juce::MemoryBlock blob;
     p.getStateInformation (blob);
+
+    if (const auto fault = reliability::checkSeedRestores (blob, name); !fault.empty())
+    {
+        std::fprintf (stderr, "seed %s: %s\n", name.toRawUTF8(), fault.c_str());
+        ++faultySeeds;
+    }
+
     corpus.getChildFile ("state_blob/" + name + ".bin")
         .replaceWithData (blob.getData(), blob.getSize());
 
@@ -75,11 +88,18 @@ int writeSeeds (const char* corpusFolder)
         writeState (p, corpus, "user-preset-selected");
 
         // Everything else a state can hold: High quality, a tuning (scale
-        // and keyboard map), both A/B slots and a MIDI map.
+        // and keyboard map, one key of five unmapped; key 69, the reference,
+        // must be mapped), both A/B slots and a MIDI map.
         p.loadPreset (64);
         p.setQuality (FmSynthAudioProcessor::Quality::high);
-        p.getTuning().load ("! seed.scl\nFive steps\n5\n240.\n480.\n720.\n960.\n2/1\n",
-                            "! seed.kbm\n5\n0\n127\n60\n69\n440.0\n5\n0\n1\n2\n3\nx\n");
+        const auto tuningFault =
+            p.getTuning().load ("! seed.scl\nFive steps\n5\n240.\n480.\n720.\n960.\n2/1\n",
+                                "! seed.kbm\n5\n0\n127\n60\n69\n440.0\n5\n0\n1\n2\nx\n3\n");
+        if (tuningFault.isNotEmpty())
+        {
+            std::fprintf (stderr, "seed tuning: %s\n", tuningFault.toRawUTF8());
+            ++faultySeeds;
+        }
         p.toggleAbCompare();
         setPlain (p, "filter_cutoff", 2000.0f);
         p.getMidiLearn().setMapping (74, 2);
@@ -103,6 +123,6 @@ int writeSeeds (const char* corpusFolder)
 
     FmSynthAudioProcessor::setVelmoraDataFolderOverride (juce::File());
     dataFolder.deleteRecursively();
-    return 0;
+    return faultySeeds == 0 ? 0 : 1;
 }
 } // namespace fuzzing

@@ -22,6 +22,7 @@ struct Placement
     int x;
     int y;
     int width;
+    const char* tooltip = nullptr; // shown on hovering over the control and its name
 };
 
 // Header and algorithm section.
@@ -37,33 +38,49 @@ struct OperatorPlacement
     Kind kind;
     int x;
     int width;
+    const char* tooltip = nullptr;
 };
 
 inline constexpr int kOperatorPageY = 322;
-inline constexpr int kNumOperatorPageControls = 8;
+inline constexpr int kNumOperatorPageControls = 9;
 
 inline constexpr std::array<OperatorPlacement, kNumOperatorPageControls> kOperatorPage { {
     { "wave", "Waveform", Kind::choice, 20, 132 },
-    { "coarse", "Ratio Coarse", Kind::knob, 174, 96 },
-    { "fine", "Fine (cents)", Kind::knob, 292, 96 },
-    { "level", "Level", Kind::knob, 410, 96 },
-    { "attack", "Attack", Kind::knob, 528, 96 },
-    { "decay", "Decay", Kind::knob, 646, 96 },
-    { "sustain", "Sustain", Kind::knob, 764, 96 },
-    { "release", "Release", Kind::knob, 882, 96 },
+    { "coarse", "Ratio Coarse", Kind::knob, 164, 96 },
+    { "fine", "Fine (cents)", Kind::knob, 268, 96 },
+    { "level", "Level", Kind::knob, 372, 96 },
+    { "velocity", "Velocity", Kind::knob, 476, 96,
+      "How much the touch scales this operator's level: on a modulator a harder touch "
+      "brightens, on a carrier it plays louder. 0: the level is the same at any velocity" },
+    { "attack", "Attack", Kind::knob, 580, 96 },
+    { "decay", "Decay", Kind::knob, 684, 96 },
+    { "sustain", "Sustain", Kind::knob, 788, 96 },
+    { "release", "Release", Kind::knob, 892, 96 },
 } };
 
-// Pitch envelope, LFO, filter, effects and macros. "bend_range" has no control.
-inline constexpr std::array<Placement, 25> kSectionControls { {
+// Voice mode and glide, pitch envelope, LFO, filter, effects, macros and pressure.
+// "bend_range" has no control.
+inline constexpr std::array<Placement, 31> kSectionControls { {
+    { "voice_mode", "Voice Mode", Kind::choice, 320, 66, 110,
+      "Poly plays chords. Mono plays one note at a time, the last key pressed; releasing it "
+      "goes back to a key still held. Legato is Mono whose envelopes restart only on a note "
+      "played with no other key held" },
+    { "glide_mode", "Glide Mode", Kind::choice, 320, 120, 110,
+      "Always: every note glides from the last one. Only legato: only a note played while "
+      "another key is held" },
+    { "glide_time", "Glide (s)", Kind::knob, 320, 176, 96,
+      "The time a glide takes into the new note's pitch, whatever the interval; 0: no glide" },
     { "pitch_attack", "Attack", Kind::knob, 20, 460, 96 },
     { "pitch_decay", "Decay", Kind::knob, 124, 460, 96 },
     { "pitch_sustain", "Sustain", Kind::knob, 228, 460, 96 },
     { "pitch_release", "Release", Kind::knob, 332, 460, 96 },
     { "pitch_depth", "Depth (st)", Kind::knob, 436, 460, 96 },
-    { "lfo_wave", "LFO Wave", Kind::choice, 20, 600, 132 },
-    { "lfo_rate", "Rate (Hz)", Kind::knob, 170, 600, 96 },
-    { "lfo_pitch", "Pitch (st)", Kind::knob, 274, 600, 96 },
-    { "lfo_level", "Level", Kind::knob, 378, 600, 96 },
+    { "lfo_wave", "LFO Wave", Kind::choice, 20, 600, 112 },
+    { "lfo_rate", "Rate (Hz)", Kind::knob, 140, 600, 96 },
+    { "lfo_pitch", "Pitch (st)", Kind::knob, 240, 600, 96 },
+    { "lfo_level", "Level", Kind::knob, 340, 600, 96 },
+    { "lfo_amount", "Amount", Kind::knob, 440, 600, 96,
+      "The LFO's depth with the mod wheel down; the wheel adds the rest up to full depth" },
     { "filter_type", "Filter", Kind::choice, 560, 460, 132 },
     { "filter_cutoff", "Cutoff (Hz)", Kind::knob, 700, 460, 96 },
     { "filter_reso", "Resonance", Kind::knob, 804, 460, 96 },
@@ -76,9 +93,14 @@ inline constexpr std::array<Placement, 25> kSectionControls { {
     { "cho_rate", "Cho Rate (Hz)", Kind::knob, 660, 760, 96 },
     { "cho_depth", "Cho Depth", Kind::knob, 764, 760, 96 },
     { "cho_mix", "Cho Mix", Kind::knob, 868, 760, 96 },
-    { "macro_brightness", "Brightness", Kind::macroKnob, 40, 894, 140 },
-    { "macro_movement", "Movement", Kind::macroKnob, 250, 894, 140 },
-    { "macro_body", "Body", Kind::macroKnob, 460, 894, 140 },
-    { "macro_space", "Space", Kind::macroKnob, 670, 894, 140 },
+    { "macro_brightness", "Brightness", Kind::macroKnob, 20, 894, 140 },
+    { "macro_movement", "Movement", Kind::macroKnob, 166, 894, 140 },
+    { "macro_body", "Body", Kind::macroKnob, 312, 894, 140 },
+    { "macro_space", "Space", Kind::macroKnob, 458, 894, 140 },
+    { "pressure_vibrato", "Vibrato", Kind::knob, 624, 900, 96,
+      "How much channel pressure or aftertouch deepens the vibrato, as the mod wheel does" },
+    { "pressure_brightness", "Brightness", Kind::knob, 724, 900, 96,
+      "How much channel pressure or aftertouch raises the modulators' levels, as the "
+      "Brightness macro does" },
 } };
 } // namespace controltable

@@ -57,6 +57,7 @@ VelmoraEditorContent::VelmoraEditorContent (FmSynthAudioProcessor& processor)
     createTuningRow();
     createPerformanceStrip();
     createQualityControl();
+    createLimiterControl();
     createPresetBrowser();
 
     resized();
@@ -187,13 +188,14 @@ void VelmoraEditorContent::createHeadings()
     const Heading headings[] = {
         { &pitchEnvelopeHeading, "pitchEnvelopeHeading", "PITCH ENVELOPE", styleHeading },
         { &filterHeading, "filterHeading", "FILTER", styleHeading },
-        { &lfoHeading, "lfoHeading", "LFO  (depth scaled by mod wheel)", styleHeading },
+        { &lfoHeading, "lfoHeading", "LFO  (depth: its amount, plus the mod wheel)", styleHeading },
         { &effectsHeading, "effectsHeading", "EFFECTS", styleHeading },
         { &macrosHeading, "macrosHeading",
           utf8 ("MACROS  (0.5 = neutral — turn up or down to shape the sound)"), styleHeading },
         { &reverbSubLabel, "reverbSubLabel", "REVERB", styleSubLabel },
         { &delaySubLabel, "delaySubLabel", "DELAY", styleSubLabel },
         { &chorusSubLabel, "chorusSubLabel", "CHORUS", styleSubLabel },
+        { &pressureSubLabel, "pressureSubLabel", "PRESSURE", styleSubLabel },
     };
 
     for (const auto& h : headings)
@@ -269,7 +271,7 @@ std::unique_ptr<juce::Slider> VelmoraEditorContent::makeRotary (const juce::Stri
 
 VelmoraEditorContent::Knob VelmoraEditorContent::makeKnob (const juce::String& parameterID,
                                                            const juce::String& labelText, int x,
-                                                           int y)
+                                                           int y, const char* tooltip)
 {
     Knob knob;
 
@@ -281,6 +283,12 @@ VelmoraEditorContent::Knob VelmoraEditorContent::makeKnob (const juce::String& p
     knob.slider = makeRotary (parameterID, labelText, kKnobWidth, 18);
     knob.slider->setBounds (x, y + 18, kKnobWidth, 68);
     addStyled (*knob.slider);
+
+    if (tooltip != nullptr)
+    {
+        knob.label->setTooltip (juce::String::fromUTF8 (tooltip));
+        knob.slider->setTooltip (juce::String::fromUTF8 (tooltip));
+    }
 
     knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
         apvtsRef, parameterID, *knob.slider);
@@ -311,7 +319,8 @@ VelmoraEditorContent::makeMacroKnob (const juce::String& parameterID, const juce
 
 VelmoraEditorContent::Choice VelmoraEditorContent::makeChoice (const juce::String& parameterID,
                                                                const juce::String& labelText, int x,
-                                                               int y, int width)
+                                                               int y, int width,
+                                                               const char* tooltip)
 {
     Choice choice;
 
@@ -334,6 +343,12 @@ VelmoraEditorContent::Choice VelmoraEditorContent::makeChoice (const juce::Strin
 
     addStyled (*choice.box);
 
+    if (tooltip != nullptr)
+    {
+        choice.label->setTooltip (juce::String::fromUTF8 (tooltip));
+        choice.box->setTooltip (juce::String::fromUTF8 (tooltip));
+    }
+
     choice.attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
         apvtsRef, parameterID, *choice.box);
     return choice;
@@ -348,11 +363,11 @@ void VelmoraEditorContent::createSectionControls()
         switch (c.kind)
         {
             case Kind::knob:
-                sectionKnobs.push_back (makeKnob (c.parameterId, c.labelText, c.x, c.y));
+                sectionKnobs.push_back (makeKnob (c.parameterId, c.labelText, c.x, c.y, c.tooltip));
                 break;
             case Kind::choice:
                 sectionChoices.push_back (
-                    makeChoice (c.parameterId, c.labelText, c.x, c.y, c.width));
+                    makeChoice (c.parameterId, c.labelText, c.x, c.y, c.width, c.tooltip));
                 break;
             case Kind::macroKnob:
                 macroKnobs.push_back (makeMacroKnob (c.parameterId, c.labelText, c.x, c.y));
@@ -389,9 +404,9 @@ void VelmoraEditorContent::selectOperator (int index)
         const auto id = prefix + c.suffix;
 
         if (c.kind == controltable::Kind::choice)
-            operatorWave = makeChoice (id, c.labelText, c.x, y, c.width);
+            operatorWave = makeChoice (id, c.labelText, c.x, y, c.width, c.tooltip);
         else
-            operatorKnobs[knobSlot++] = makeKnob (id, c.labelText, c.x, y);
+            operatorKnobs[knobSlot++] = makeKnob (id, c.labelText, c.x, y, c.tooltip);
     }
 }
 
@@ -419,7 +434,7 @@ void VelmoraEditorContent::paint (juce::Graphics& g)
 
 void VelmoraEditorContent::resized()
 {
-    titleLabel.setBounds (520, 596, 464, 72);
+    titleLabel.setBounds (544, 596, 440, 72);
     if (tuningRow != nullptr)
         tuningRow->setBounds (560, 668, TuningRow::kWidth, TuningRow::kHeight);
 
@@ -436,7 +451,7 @@ void VelmoraEditorContent::resized()
     copyAbButton.setBounds (214, 202, 86, 28);
 
     algorithmHeading.setBounds (20, 66, 200, 20);
-    algorithmDiagram.setBounds (320, 60, 684, 216);
+    algorithmDiagram.setBounds (440, 60, 564, 216);
 
     for (int i = 0; i < (int) opButtons.size(); ++i)
         opButtons[(size_t) i].setBounds (20 + 72 * i, 150, 64, 30);
@@ -449,7 +464,8 @@ void VelmoraEditorContent::resized()
     reverbSubLabel.setBounds (20, 740, 100, 16);
     delaySubLabel.setBounds (340, 740, 100, 16);
     chorusSubLabel.setBounds (660, 740, 100, 16);
-    macrosHeading.setBounds (20, 870, 600, 20);
+    macrosHeading.setBounds (20, 870, 590, 20);
+    pressureSubLabel.setBounds (624, 876, 196, 16);
 
     bendWheel.setBounds (18, 1010, 36, 120);
     modWheel.setBounds (58, 1010, 36, 120);
@@ -477,4 +493,5 @@ void VelmoraEditorContent::timerCallback()
     modWheel.setDisplayValue (processorRef.getModWheelAmount());
 
     updateQualityControl();
+    updateLimiterControl();
 }

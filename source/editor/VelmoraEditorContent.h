@@ -127,9 +127,10 @@ private:
         std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     };
 
-    Knob makeKnob (const juce::String& parameterID, const juce::String& labelText, int x, int y);
+    Knob makeKnob (const juce::String& parameterID, const juce::String& labelText, int x, int y,
+                   const char* tooltip = nullptr);
     Choice makeChoice (const juce::String& parameterID, const juce::String& labelText, int x, int y,
-                       int width);
+                       int width, const char* tooltip = nullptr);
     MacroKnob makeMacroKnob (const juce::String& parameterID, const juce::String& labelText, int x,
                              int y);
 
@@ -159,6 +160,9 @@ private:
     // mirrors the processor's setting into it.
     void createQualityControl();
     void updateQualityControl();
+    // The "Limiter" menu under it (LimiterControl.cpp), mirrored the same way.
+    void createLimiterControl();
+    void updateLimiterControl();
 
     FmSynthAudioProcessor& processorRef;
     juce::AudioProcessorValueTreeState& apvtsRef;
@@ -178,6 +182,7 @@ private:
     juce::Label reverbSubLabel;
     juce::Label delaySubLabel;
     juce::Label chorusSubLabel;
+    juce::Label pressureSubLabel;
 
     std::unique_ptr<PresetBar> presetBar;
     std::unique_ptr<PresetBrowser> presetBrowser;
@@ -196,7 +201,7 @@ private:
     int selectedOperator = 0;
 
     Choice operatorWave;
-    std::array<Knob, 7> operatorKnobs;
+    std::array<Knob, 8> operatorKnobs;
 
     std::vector<Knob> sectionKnobs;
     std::vector<Choice> sectionChoices;
@@ -211,6 +216,8 @@ private:
 
     juce::Label qualityLabel;
     juce::ComboBox qualityCombo;
+    juce::Label limiterLabel;
+    juce::ComboBox limiterCombo;
 
     std::atomic<float>* algorithmValue = nullptr;
 

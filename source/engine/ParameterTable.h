@@ -50,6 +50,11 @@ enum class Group
     chorus,
     master,
     macros,
+    // The groups of the parameters added after the first release, which hosts find after the
+    // first 60: velocity sensitivity, the LFO's amount and pressure, and the voice mode.
+    velocity,
+    expression,
+    voice,
     count
 };
 
@@ -73,6 +78,9 @@ inline constexpr std::array<GroupInfo, (std::size_t) Group::count> kGroups { {
     { "chorus", "Chorus" },
     { "master", "Master" },
     { "macros", "Macros" },
+    { "velocity", "Velocity" },
+    { "expression", "LFO Amount and Pressure" },
+    { "voice", "Voice" },
 } };
 
 constexpr const GroupInfo& groupInfo (Group group)
@@ -104,6 +112,22 @@ inline constexpr const char* kAlgorithmChoices[] = {
 inline constexpr const char* kWaveChoices[] = { "Sine", "Triangle", "Square", "Saw" };
 inline constexpr const char* kLfoWaveChoices[] = { "Sine", "Triangle" };
 inline constexpr const char* kFilterTypeChoices[] = { "Off", "Lowpass", "Highpass" };
+inline constexpr const char* kVoiceModeChoices[] = { "Poly", "Mono", "Legato" };
+inline constexpr const char* kGlideModeChoices[] = { "Always", "Only legato" };
+
+// The choice indices of "voice_mode" and "glide_mode".
+enum VoiceMode
+{
+    kPoly = 0,
+    kMono = 1,
+    kLegato = 2
+};
+
+enum GlideMode
+{
+    kGlideAlways = 0,
+    kGlideOnlyLegato = 1
+};
 
 constexpr ParameterRow floatRow (const char* id, const char* name, float start, float end,
                                  float interval, float skew, float defaultValue, Unit unit,
@@ -123,7 +147,11 @@ constexpr ParameterRow choiceRow (const char* id, const char* name, const char* 
              Unit::none, group };
 }
 
-inline constexpr int kNumParameters = 60;
+inline constexpr int kNumParameters = 70;
+
+// Hosts restore projects by identifier, so parameters added after the first release are
+// appended after its 60; a state or preset without them plays them at their defaults.
+inline constexpr int kNumFirstReleaseParameters = 60;
 
 inline constexpr std::array<ParameterRow, kNumParameters> kParameterTable { {
     choiceRow ("algorithm", "Algorithm", kAlgorithmChoices, 0, Group::algorithm),
@@ -233,6 +261,24 @@ inline constexpr std::array<ParameterRow, kNumParameters> kParameterTable { {
               Group::macros),
     floatRow ("macro_body", "Body", 0.0f, 1.0f, 0.01f, 1.0f, 0.5f, Unit::percent, Group::macros),
     floatRow ("macro_space", "Space", 0.0f, 1.0f, 0.01f, 1.0f, 0.5f, Unit::percent, Group::macros),
+    floatRow ("op1_velocity", "Op 1 Velocity", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f, Unit::percent,
+              Group::velocity),
+    floatRow ("op2_velocity", "Op 2 Velocity", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f, Unit::percent,
+              Group::velocity),
+    floatRow ("op3_velocity", "Op 3 Velocity", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f, Unit::percent,
+              Group::velocity),
+    floatRow ("op4_velocity", "Op 4 Velocity", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f, Unit::percent,
+              Group::velocity),
+    floatRow ("lfo_amount", "LFO Amount", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f, Unit::percent,
+              Group::expression),
+    floatRow ("pressure_vibrato", "Pressure Vibrato", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f, Unit::percent,
+              Group::expression),
+    floatRow ("pressure_brightness", "Pressure Brightness", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f,
+              Unit::percent, Group::expression),
+    choiceRow ("voice_mode", "Voice Mode", kVoiceModeChoices, kPoly, Group::voice),
+    floatRow ("glide_time", "Glide Time", 0.0f, 2.0f, 0.001f, 0.5f, 0.0f, Unit::seconds,
+              Group::voice),
+    choiceRow ("glide_mode", "Glide Mode", kGlideModeChoices, kGlideOnlyLegato, Group::voice),
 } };
 
 // True when the rows of every group stand together, in the order of kGroups.

@@ -37,6 +37,30 @@ void glide (float& value, float target, float coeff, float* out, int numSamples)
     }
 }
 
+// log2 of a positive finite ratio in plain IEEE double arithmetic (no library call), so a glide
+// starts from the same offset on every machine: the exponent plus 2·atanh((m-1)/(m+1)) / ln 2
+// for the mantissa m in [1, 2), whose series converges to double precision well within 20
+// terms (|z| <= 1/3).
+float semitonesBetween (float fromFrequency, float toFrequency) noexcept
+{
+    int exponent = 0;
+    const double mantissa = 2.0 * std::frexp ((double) fromFrequency / (double) toFrequency,
+                                              &exponent); // [1, 2)
+    const double z = (mantissa - 1.0) / (mantissa + 1.0);
+    const double z2 = z * z;
+    double term = z;
+    double sum = 0.0;
+
+    for (int k = 1; k < 40; k += 2)
+    {
+        sum += term / (double) k;
+        term *= z2;
+    }
+
+    constexpr double kLog2E = 1.4426950408889634;
+    return (float) (12.0 * ((double) (exponent - 1) + 2.0 * sum * kLog2E));
+}
+
 bool allFinite (const float* values, int numSamples) noexcept
 {
     bool finite = true;
@@ -77,7 +101,48 @@ void Voice::noteOn (int midiNote, float newVelocity) noexcept
 
     bendSemis = bendTargetSemis;
     modDepth = modDepthTarget;
+    pressureDepth = pressureDepthTarget;
+    glideSemis = 0.0f;
+    glideStep = 0.0f;
+    glideRemaining = 0;
     active = true;
+}
+
+void Voice::glideFrom (float fromFrequency, float seconds) noexcept
+{
+    glideSemis = 0.0f;
+    glideStep = 0.0f;
+    glideRemaining = 0;
+
+    const int samples = (int) std::lround ((double) std::max (seconds, 0.0f) * sampleRate);
+
+    if (!(fromFrequency > 0.0f) || !(noteFrequency > 0.0f) || !std::isfinite (fromFrequency) ||
+        !std::isfinite (noteFrequency) || samples <= 0)
+        return;
+
+    const float semis = semitonesBetween (fromFrequency, noteFrequency);
+
+    if (semis == 0.0f || !std::isfinite (semis))
+        return;
+
+    glideSemis = semis;
+    glideStep = semis / (float) samples;
+    glideRemaining = samples;
+}
+
+void Voice::changeNote (float newFrequency, float seconds) noexcept
+{
+    const float from = currentFrequency();
+    noteFrequency = newFrequency;
+    glideFrom (from, seconds);
+}
+
+float Voice::currentFrequency() const noexcept
+{
+    if (glideRemaining <= 0)
+        return noteFrequency;
+
+    return noteFrequency * math::exp2 (glideSemis / 12.0f);
 }
 
 void Voice::noteOff() noexcept
@@ -346,6 +411,23 @@ void Voice::controlValues (Chunk& chunk) noexcept
     glide (bendSemis, bendTargetSemis, bendCoeff, bend, count);
     glide (modDepth, modDepthTarget, modCoeff, depth, count);
 
+    // Pressure deepens the vibrato only (not the tremolo), up to the wheel's full depth; where
+    // it is 0 the vibrato is exactly the wheel's.
+    float pressure[kChunkSize];
+    glide (pressureDepth, pressureDepthTarget, modCoeff, pressure, count);
+    const bool pressed = !allZero (pressure, count);
+
+    // A glide between notes: a pitch offset in semitones that moves by glideStep per sample
+    // and ends exactly at 0, added to the pitch of the samples it covers.
+    float glideOffset[kChunkSize];
+    const int glideSamples = std::min (count, glideRemaining);
+
+    for (int i = 0; i < glideSamples; ++i)
+    {
+        glideSemis = --glideRemaining > 0 ? glideSemis - glideStep : 0.0f;
+        glideOffset[i] = glideSemis;
+    }
+
     // Each sample independent of the others. With the wheel at exactly 0 the LFO value only
     // meets products that hold the factor modDepth: vibrato = (depth × 0) × lfo and gain =
     // 1 - ((0.5 × lfo) × lfoLevel) × 0. For any finite lfo they come out as the same value as
@@ -354,7 +436,7 @@ void Voice::controlValues (Chunk& chunk) noexcept
     const float vibratoDepth = std::max (p.lfoPitch, 0.5f);
     float lfo[kChunkSize];
 
-    if (allZero (depth, count) && allFinite (chunk.lfoFraction, count))
+    if (allZero (depth, count) && !pressed && allFinite (chunk.lfoFraction, count))
         std::fill (lfo, lfo + count, 0.0f);
     else
         shapeWaveBlock (p.lfoWave, chunk.lfoFraction, lfo, count);
@@ -364,6 +446,21 @@ void Voice::controlValues (Chunk& chunk) noexcept
     kernels.controlValues (
         { chunk.pitchEnv, bend, depth, lfo, p.pitchDepth, vibratoDepth, p.lfoLevel }, exponent,
         chunk.gain, count);
+
+    // Pressure or a glide in this chunk: the pitch once more with them, in the same order of
+    // operations, so samples without either keep the values above.
+    if (pressed || glideSamples > 0)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const float pitchDepth =
+                pressure[i] != 0.0f ? std::min (depth[i] + pressure[i], 1.0f) : depth[i];
+            const float vibrato = vibratoDepth * pitchDepth * lfo[i];
+            const float semis = chunk.pitchEnv[i] * p.pitchDepth + bend[i] + vibrato;
+            exponent[i] = (i < glideSamples ? semis + glideOffset[i] : semis) / 12.0f;
+        }
+    }
+
     kernels.exp2s (exponent, chunk.baseFrequency, count);
     kernels.scaleBy (noteFrequency, chunk.baseFrequency, count);
 

@@ -11,11 +11,12 @@ namespace fm
 {
 
 // The sound generator of one sounding note: four operators routed by one row of kAlgorithms,
-// an amplitude envelope per operator, a pitch envelope, one LFO that acts only through the
-// modulation wheel, pitch bend and velocity.
+// an amplitude envelope per operator, a pitch envelope, one LFO whose depth the owner sets
+// (the modulation wheel, the LFO's own amount) and pressure deepens for pitch, pitch bend,
+// a glide between notes and velocity.
 //
-// The owner writes `params`, the envelope times/levels, `bendTargetSemis` and
-// `modDepthTarget` between calls; nothing here allocates, locks or throws.
+// The owner writes `params`, the envelope times/levels, `bendTargetSemis`, `modDepthTarget`
+// and `pressureDepthTarget` between calls; nothing here allocates, locks or throws.
 struct Voice
 {
     double sampleRate = 44100.0;
@@ -32,6 +33,11 @@ struct Voice
     float modDepthTarget = 0.0f;
     float bendCoeff = 0.01f;
     float modCoeff = 0.005f;
+    float pressureDepth = 0.0f;       // smoothed extra vibrato depth from pressure, 0..1
+    float pressureDepthTarget = 0.0f; // written by the owner
+    float glideSemis = 0.0f;          // pitch offset of a glide in progress, semitones
+    float glideStep = 0.0f;           // its change per sample
+    int glideRemaining = 0;           // samples until it reaches the note's own pitch
     bool active = false;
 
     // Called at every note start, before noteOn. A rate of 0 or below counts as 44100.
@@ -40,6 +46,18 @@ struct Voice
     // Restarts every envelope and operator phase from zero; the LFO runs on from where it
     // stopped. Bend and wheel jump to their targets.
     void noteOn (int midiNote, float newVelocity) noexcept;
+
+    // Starts a glide into the note's pitch from `fromFrequency` (Hz), moving at a constant
+    // rate in semitones so that it arrives after `seconds` whatever the interval. Call it after
+    // noteOn; a time or an interval of 0 leaves the note at its own pitch.
+    void glideFrom (float fromFrequency, float seconds) noexcept;
+
+    // A legato change of note: the pitch moves to newFrequency (from where it is now, glide
+    // included) over `seconds`, without restarting the envelopes, phases or LFO.
+    void changeNote (float newFrequency, float seconds) noexcept;
+
+    // The frequency the voice plays at this moment: the note's, moved by a glide in progress.
+    float currentFrequency() const noexcept;
 
     // Releases all five envelopes; the voice sounds on through the releases.
     void noteOff() noexcept;

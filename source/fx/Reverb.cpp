@@ -16,6 +16,11 @@ constexpr int kRightSpread = 23;
 // largest size factor (1.5); the all-passes stop growing at their buffer's end.
 constexpr double kCombBufferFactor = 1.6;
 constexpr double kAllpassBufferFactor = 1.2;
+// The loop low-pass's coefficient stops here. At 1 its state would stand still, so nothing
+// would recirculate and each comb would echo once: the tail would collapse from about 1 s to
+// a ringing 0.2 s at the very end of the damping range. Every damping up to 0.99 (the
+// control's last step below 1) keeps its coefficient; 1 plays as 0.99, the darkest tail.
+constexpr float kMaxLoopDamp = 0.99f;
 
 template <typename Line>
 void allocate (Line& line, int baseLength, double ratio, double bufferFactor)
@@ -90,8 +95,9 @@ void Reverb::applySize()
 {
     const float factor = 0.6f + 0.9f * size;
     const float feedback = 0.8f + 0.1f * size;
-    applyToChannel (leftChannel, factor, feedback, damping);
-    applyToChannel (rightChannel, factor, feedback, damping);
+    const float damp = std::min (damping, kMaxLoopDamp);
+    applyToChannel (leftChannel, factor, feedback, damp);
+    applyToChannel (rightChannel, factor, feedback, damp);
 }
 
 void Reverb::reset()

@@ -45,6 +45,7 @@ FmSynthAudioProcessor::FmSynthAudioProcessor()
 
     synth.clearVoices();
     synth.setTuningTable (&tuning.getTable());
+    synth.setParameters (&parameterPointers);
 
     for (int i = 0; i < kNumVoices; ++i)
         synth.addVoice (createVoice());
@@ -184,6 +185,8 @@ void FmSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     }
 
     fxBus.prepare (sampleRate);
+    limiter.prepare (sampleRate);
+    masterSmoothed = -1.0f;
 
     // The LV2 client prepares the processor once, right after instantiating it.
     announceParametersToHost();
@@ -325,14 +328,7 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         fxBus.process (buffer.getWritePointer (0),
                        numChannels > 1 ? buffer.getWritePointer (1) : nullptr, n);
 
-    const float master = blockParams.master->load();
-
-    // A skipped block is still all +0, and +0 × a finite, non-negative gain stays +0 (and
-    // finite): neither the gain nor the guard below has anything to do.
-    const bool stillSilent = skipEffects && master >= 0.0f && std::isfinite (master);
-
-    for (int ch = 0; ch < numChannels && !stillSilent; ++ch)
-        juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch), master, n);
+    const bool stillSilent = applyOutputStage (buffer, skipEffects);
 
     for (int ch = 0; ch < numChannels && !stillSilent; ++ch)
     {
@@ -348,6 +344,7 @@ void FmSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
                     f.resetState();
 
                 fxBus.reset();
+                limiter.reset();
                 ++nonFiniteBlocks;
                 return;
             }

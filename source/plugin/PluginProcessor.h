@@ -5,6 +5,7 @@
 #include "editing/MidiLearn.h"
 #include "fx/Biquad.h"
 #include "fx/FxBus.h"
+#include "fx/Limiter.h"
 #include "presets/PresetLibrary.h"
 #include "synth/KeyboardMidiBridge.h"
 #include "synth/ParameterPointers.h"
@@ -158,6 +159,18 @@ public:
     void writeQualityState (juce::ValueTree& state) const;
     void readQualityState (const juce::ValueTree& state);
 
+    // The output's safety stage (fx::Limiter after the master gain): never a sample above
+    // 0 dBFS, and the samples unchanged while they stay below about -1 dBFS. Not a
+    // parameter: the saved state's root attribute "limiter" ("On" or "Off"). On in a new
+    // instance; a restored state without the attribute, written before the stage existed,
+    // turns it off so that an old project sounds as it did, except in the standalone, whose
+    // output goes straight to a sound card. Set from any thread; the audio thread takes the
+    // change at its next block.
+    void setLimiterEnabled (bool on) { limiterRequested.store (on); }
+    bool isLimiterEnabled() const { return limiterRequested.load(); }
+    void writeLimiterState (juce::ValueTree& state) const;
+    void readLimiterState (const juce::ValueTree& state);
+
     // Editing (message thread): undo and redo, the A/B comparison and MIDI learn.
 
     // A preset recall as one undoable step (the preset bar's recall).
@@ -244,6 +257,14 @@ private:
     fx::FxBus fxBus;
     double currentSampleRate = 44100.0;
 
+    // The master gain glides per sample towards the parameter (the effects' one-pole,
+    // 0.001 per sample); below 0 it takes the parameter at once (before the first block
+    // after prepareToPlay), so a render starts at its master value.
+    float masterSmoothed = -1.0f;
+    fx::Limiter limiter;
+    std::atomic<bool> limiterRequested { true };
+    bool limiterActive = true;
+
     // Blocks silenced by the non-finite guard since construction. Written only on
     // the audio thread; tests read it when no block is being rendered.
     int nonFiniteBlocks = 0;
@@ -273,6 +294,11 @@ private:
     std::atomic<int> requestedQuality { 0 };
     int activeQuality = 0;
     std::unique_ptr<VoiceRateGroups> rateGroups;
+
+    // Master gain, then the limiter when it is on (PluginProcessorOutput.cpp). A silent
+    // block (all +0, see processBlock) only advances the glide and the limiter's release;
+    // returns whether the block is still all +0 and finite then.
+    bool applyOutputStage (juce::AudioBuffer<float>& buffer, bool silent);
 
     // Whether the synthesised block and both filters' states are all +0 (see processBlock).
     bool isSilentBlock (const juce::AudioBuffer<float>& buffer) const;

@@ -108,6 +108,7 @@ void FmSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     writePresetName (state);
     writeTuning (state, tuning);
     writeQualityState (state);
+    writeLimiterState (state);
     writeAbCompare (state);
     writeMidiMap (state);
     state::putRootAttributesInOrder (state);
@@ -169,6 +170,7 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
     // converting first and limiting the float.
     editorScale.store ((float) juce::jlimit ((double) 0.6f, (double) 1.6f, scale));
     readQualityState (state);
+    readLimiterState (state);
 
     takePresetSnapshot();
     announceParametersToHost();

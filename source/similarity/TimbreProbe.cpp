@@ -1,9 +1,12 @@
 #include "similarity/TimbreProbe.h"
 
 #include "plugin/PluginProcessor.h"
+
 #include "presets/FactoryPresets.h"
+#include <juce_events/juce_events.h>
 
 #include <cmath>
+#include <memory>
 
 namespace similarity
 {
@@ -27,12 +30,39 @@ void applyValues (FmSynthAudioProcessor& processor, const presets::ParameterValu
             if (auto* parameter = apvts.getParameter (id))
                 setPlainValue (*parameter, value);
 }
+
+// Destroys the processor as renderProbe describes.
+struct ProbeProcessor
+{
+    explicit ProbeProcessor (juce::Thread* workerThread)
+        : worker (workerThread)
+    {
+    }
+
+    ~ProbeProcessor()
+    {
+        if (worker == nullptr)
+            return;
+
+        // Without the lock (the thread is being stopped) the message thread is
+        // waiting for this thread and runs no timer.
+        const juce::MessageManagerLock lock (worker);
+        processor.reset();
+    }
+
+    juce::Thread* worker;
+    std::unique_ptr<FmSynthAudioProcessor> processor = std::make_unique<FmSynthAudioProcessor>();
+};
 } // namespace
 
 std::vector<float> renderProbe (const presets::ParameterValues& values,
-                                const std::atomic<bool>* stop)
+                                const std::atomic<bool>* stop, juce::Thread* worker)
 {
-    FmSynthAudioProcessor processor;
+    ProbeProcessor probe (worker);
+    auto& processor = *probe.processor;
+    // The preset's own sound is measured: the output limiter would turn a loud probe down
+    // and bend its peaks, which says nothing about the timbre.
+    processor.setLimiterEnabled (false);
 
     juce::AudioProcessor::BusesLayout layout;
     layout.outputBuses.add (juce::AudioChannelSet::stereo());

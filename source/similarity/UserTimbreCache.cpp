@@ -107,8 +107,16 @@ void UserTimbreCache::request (const std::vector<juce::File>& presetFiles)
         const juce::ScopedLock sl (lock);
 
         for (const auto& f : presetFiles)
+        {
             if (std::find (queue.begin(), queue.end(), f) == queue.end())
                 queue.push_back (f);
+
+            const auto folder = f.getParentDirectory();
+
+            if (std::find (foldersToTidy.begin(), foldersToTidy.end(), folder) ==
+                foldersToTidy.end())
+                foldersToTidy.push_back (folder);
+        }
     }
 
     if (!isThreadRunning())
@@ -138,7 +146,7 @@ void UserTimbreCache::run()
 {
     while (!threadShouldExit())
     {
-        juce::File next;
+        juce::File next, tidy;
 
         {
             const juce::ScopedLock sl (lock);
@@ -149,15 +157,24 @@ void UserTimbreCache::run()
                 queue.pop_front();
                 busy = true;
             }
+            else if (!foldersToTidy.empty())
+            {
+                tidy = foldersToTidy.back();
+                foldersToTidy.pop_back();
+                busy = true;
+            }
         }
 
-        if (next == juce::File())
+        if (next == juce::File() && tidy == juce::File())
         {
             wait (-1);
             continue;
         }
 
-        work (next);
+        if (next != juce::File())
+            work (next);
+        else
+            removeOrphans (tidy);
 
         {
             const juce::ScopedLock sl (lock);
@@ -197,7 +214,7 @@ void UserTimbreCache::work (const juce::File& presetFile)
     }
     else
     {
-        const auto samples = renderProbe (values, &stopping);
+        const auto samples = renderProbe (values, &stopping, this);
 
         if (samples.empty())
             return;
@@ -212,6 +229,30 @@ void UserTimbreCache::work (const juce::File& presetFile)
 
     const juce::ScopedLock sl (lock);
     results[presetFile.getFullPathName()] = wanted.features;
+}
+
+void UserTimbreCache::removeOrphans (const juce::File& folder)
+{
+    for (const auto& cacheFile :
+         folder.findChildFiles (juce::File::findFiles, false,
+                                juce::String (".*") + presets::kUserPresetExtension + ".timbre",
+                                juce::File::FollowSymlinks::no))
+    {
+        const auto presetName = cacheFile.getFileName().substring (1).dropLastCharacters (
+            juce::String (".timbre").length());
+
+        if (folder.getChildFile (presetName).exists())
+            continue;
+
+        // Only a file that reads as one of ours is removed.
+        juce::StringArray lines;
+        juce::String problem;
+        CacheText cached;
+
+        if (presets::readTextFile (cacheFile, lines, problem) == presets::TextFileStatus::read &&
+            parseCache (lines, cached))
+            cacheFile.deleteFile();
+    }
 }
 
 void UserTimbreCache::handleAsyncUpdate()

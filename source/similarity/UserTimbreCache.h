@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 // The features of user presets, measured on a thread of their own (never the
 // audio or the message thread) and kept in a small file beside each preset:
@@ -17,7 +18,8 @@
 // takes the cached features when its hash and the key still match, and
 // otherwise renders the probe and writes the cache file (through a temporary
 // file). A cache file that is there but cannot be parsed is kept as it is; the
-// features then live in memory only.
+// features then live in memory only. After a request's files, cache files of
+// ours whose preset is gone (deleted, renamed) are removed from their folders.
 namespace similarity
 {
 class UserTimbreCache : private juce::Thread, private juce::AsyncUpdater
@@ -49,9 +51,11 @@ private:
     void run() override;
     void handleAsyncUpdate() override;
     void work (const juce::File& presetFile);
+    void removeOrphans (const juce::File& folder);
 
     mutable juce::CriticalSection lock;
     std::deque<juce::File> queue;
+    std::vector<juce::File> foldersToTidy;
     bool busy = false;
     std::map<juce::String, timbre::Features> results; // by full path
     std::atomic<int> renders { 0 };

@@ -1,6 +1,6 @@
 #include "standalone/SettingsAutosave.h"
 
-SettingsAutosave::SettingsAutosave (juce::StandaloneFilterWindow& w, juce::PropertiesFile& s,
+SettingsAutosave::SettingsAutosave (juce::StandaloneFilterWindow& w, StandaloneSettings& s,
                                     int quiet, int maxDelay)
     : window (w)
     , settings (s)
@@ -83,7 +83,7 @@ void SettingsAutosave::saveNow()
     }
 
     // The same keys the window writes when it closes.
-    settings.setValue ("windowX", window.getX());
-    settings.setValue ("windowY", window.getY());
-    settings.saveIfNeeded();
+    settings.getProperties().setValue ("windowX", window.getX());
+    settings.getProperties().setValue ("windowY", window.getY());
+    settings.save();
 }

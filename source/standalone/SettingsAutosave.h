@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standalone/StandaloneSettings.h"
 #include "standalone/StandaloneWindow.h"
 
 // Writes the standalone's settings file (the plug-in state, the audio device
@@ -14,7 +15,7 @@
 class SettingsAutosave : private juce::Timer, private juce::ChangeListener
 {
 public:
-    SettingsAutosave (juce::StandaloneFilterWindow& window, juce::PropertiesFile& settings,
+    SettingsAutosave (juce::StandaloneFilterWindow& window, StandaloneSettings& settings,
                       int quietMs = 1500, int maxDelayMs = 10000);
     ~SettingsAutosave() override;
 
@@ -31,7 +32,7 @@ private:
     juce::MemoryBlock currentState() const;
 
     juce::StandaloneFilterWindow& window;
-    juce::PropertiesFile& settings;
+    StandaloneSettings& settings;
     const int quietMs;
     const int maxDelayMs;
 

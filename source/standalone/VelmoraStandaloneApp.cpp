@@ -1,20 +1,23 @@
 #include "standalone/VelmoraStandaloneApp.h"
 
+namespace
+{
+// The title of the message about the settings file (tests look for it).
+const char* const kSettingsMessageTitle = "Velmora Synth settings";
+} // namespace
+
 VelmoraStandaloneApp::VelmoraStandaloneApp()
 {
     // JUCE's standalone settings file, unchanged: "~/.config/Velmora Synth.settings"
     // on Linux.
-    juce::PropertiesFile::Options options;
-    options.applicationName = getApplicationName();
-    options.filenameSuffix = ".settings";
-    options.osxLibrarySubFolder = "Application Support";
+    settingsOptions.applicationName = getApplicationName();
+    settingsOptions.filenameSuffix = ".settings";
+    settingsOptions.osxLibrarySubFolder = "Application Support";
 #if JUCE_LINUX || JUCE_BSD
-    options.folderName = "~/.config";
+    settingsOptions.folderName = "~/.config";
 #else
-    options.folderName = "";
+    settingsOptions.folderName = "";
 #endif
-
-    appProperties.setStorageParameters (options);
 }
 
 const juce::String VelmoraStandaloneApp::getApplicationName()
@@ -49,7 +52,7 @@ juce::StandaloneFilterWindow* VelmoraStandaloneApp::createWindow()
     return new juce::StandaloneFilterWindow (getApplicationName(),
                                              juce::LookAndFeel::getDefaultLookAndFeel().findColour (
                                                  juce::ResizableWindow::backgroundColourId),
-                                             appProperties.getUserSettings(), false, {}, nullptr,
+                                             &settings->getProperties(), false, {}, nullptr,
                                              configurations);
 }
 
@@ -64,6 +67,8 @@ void VelmoraStandaloneApp::initialise (const juce::String&)
                 app->systemRequestedQuit();
         });
 
+    settings =
+        std::make_unique<StandaloneSettings> (settingsOptions.getDefaultFile(), settingsOptions);
     mainWindow.reset (createWindow());
 
 #if JUCE_STANDALONE_FILTER_WINDOW_USE_KIOSK_MODE
@@ -71,9 +76,14 @@ void VelmoraStandaloneApp::initialise (const juce::String&)
 #endif
 
     mainWindow->setVisible (true);
+    autosave = std::make_unique<SettingsAutosave> (*mainWindow, *settings);
 
-    if (auto* settings = appProperties.getUserSettings())
-        autosave = std::make_unique<SettingsAutosave> (*mainWindow, *settings);
+    // Said once, over the window: what was done with a settings file that
+    // could not be used.
+    if (settings->getStartReport().isNotEmpty())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                kSettingsMessageTitle, settings->getStartReport(),
+                                                "OK", mainWindow.get());
 }
 
 void VelmoraStandaloneApp::shutdown()
@@ -82,8 +92,12 @@ void VelmoraStandaloneApp::shutdown()
         autosave->saveNow();
 
     autosave = nullptr;
-    mainWindow = nullptr; // writes the window's place and the audio device set-up
-    appProperties.saveIfNeeded();
+    mainWindow = nullptr; // puts the window's place and the audio device set-up in the settings
+
+    if (settings != nullptr)
+        settings->save();
+
+    settings = nullptr;
     quitSignals = nullptr;
 }
 

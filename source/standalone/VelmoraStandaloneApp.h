@@ -2,14 +2,17 @@
 
 #include "standalone/QuitSignals.h"
 #include "standalone/SettingsAutosave.h"
+#include "standalone/StandaloneSettings.h"
 #include "standalone/StandaloneWindow.h"
 
 #include <memory>
 
 // The standalone application: JUCE's own standalone application (the same
 // settings file, window, Options menu and audio device handling), which in
-// addition keeps its settings file up to date while it runs (SettingsAutosave)
-// and saves and quits cleanly on SIGTERM, SIGINT and SIGHUP (QuitSignals).
+// addition reads and writes its settings file so that a good one is never
+// lost (StandaloneSettings, which tells the window once when it had to mend
+// the file), keeps it up to date while it runs (SettingsAutosave) and saves
+// and quits cleanly on SIGTERM, SIGINT and SIGHUP (QuitSignals).
 class VelmoraStandaloneApp : public juce::JUCEApplication
 {
 public:
@@ -27,7 +30,8 @@ public:
 private:
     juce::StandaloneFilterWindow* createWindow();
 
-    juce::ApplicationProperties appProperties;
+    juce::PropertiesFile::Options settingsOptions;
+    std::unique_ptr<StandaloneSettings> settings;
     std::unique_ptr<QuitSignals> quitSignals;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
     std::unique_ptr<SettingsAutosave> autosave;

@@ -1,5 +1,6 @@
 #include "state/SavedStateItems.h"
 
+#include "engine/ParameterTable.h"
 #include "presets/NumberText.h"
 #include "presets/TextFiles.h"
 #include "state/StateBlobText.h"
@@ -17,6 +18,7 @@ const std::vector<KeptAttribute>& keptRootAttributes()
         { "editorScale", ValueKind::number },
         { "presetName", ValueKind::text }, // the current user preset, by name
         { "quality", ValueKind::text },    // "Standard" or "High"
+        { "limiter", ValueKind::text },    // "On" or "Off"
     };
     return items;
 }
@@ -182,6 +184,21 @@ std::optional<juce::ValueTree> keptState (const juce::XmlElement& xml,
             param.setProperty (kValueAttribute, value, nullptr);
         }
 
+        tree.appendChild (param, nullptr);
+    }
+
+    // A state saved before the later parameters existed plays them at their defaults, whatever
+    // the instrument held before: it then sounds as it did when it was saved.
+    for (int i = params::kNumFirstReleaseParameters; i < params::kNumParameters; ++i)
+    {
+        const auto& row = params::kParameterTable[(size_t) i];
+
+        if (seenIds.count (row.id) != 0 || parameters.getParameter (row.id) == nullptr)
+            continue;
+
+        juce::ValueTree param (kParamTag);
+        param.setProperty (kIdAttribute, juce::String (row.id), nullptr);
+        param.setProperty (kValueAttribute, row.defaultValue, nullptr);
         tree.appendChild (param, nullptr);
     }
 

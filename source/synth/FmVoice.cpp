@@ -1,5 +1,7 @@
 #include "synth/FmVoice.h"
 
+#include "engine/FastMath.h"
+#include "engine/PlayerTouch.h"
 #include "macros/Macros.h"
 #include "synth/VoiceRateGroups.h"
 
@@ -60,6 +62,14 @@ FmVoice::FmVoice (const ParameterPointers& parameters, const std::atomic<float>&
     macroBody = rawValue (parameters, "macro_body");
     macroSpace = rawValue (parameters, "macro_space");
     bendRange = rawValue (parameters, "bend_range");
+
+    for (int k = 0; k < 4; ++k)
+        velocitySensitivity[(size_t) k] = rawValue (parameters, opParamId (k, "velocity"));
+
+    lfoAmount = rawValue (parameters, "lfo_amount");
+    pressureVibrato = rawValue (parameters, "pressure_vibrato");
+    pressureBrightness = rawValue (parameters, "pressure_brightness");
+    glideTime = rawValue (parameters, "glide_time");
 }
 
 FmVoice::~FmVoice() = default;
@@ -105,6 +115,14 @@ void FmVoice::updateParamsFromApvts()
     m.space = read (macroSpace);
     macros::applyVoiceMacros (p, m);
 
+    fm::PlayerTouch touch;
+
+    for (size_t k = 0; k < 4; ++k)
+        touch.velocitySensitivity[k] = read (velocitySensitivity[k]);
+
+    touch.pressureBrightness = read (pressureBrightness);
+    fm::applyPlayerTouch (p, touch, noteVelocity, pressure());
+
     voice.params = p;
 
     for (size_t k = 0; k < 4; ++k)
@@ -125,17 +143,53 @@ void FmVoice::updateParamsFromApvts()
 void FmVoice::updateWheelTargets()
 {
     voice.bendTargetSemis = pitchBendAmount.load() * read (bendRange);
-    voice.modDepthTarget = juce::jlimit (0.0f, 1.0f, modWheelAmount.load());
+
+    // The LFO's own amount is its depth with the wheel down; the wheel adds the rest up to
+    // full depth. Pressure deepens the vibrato on top (the voice limits it to full depth).
+    const float wheel = juce::jlimit (0.0f, 1.0f, modWheelAmount.load());
+    const float amount = juce::jlimit (0.0f, 1.0f, read (lfoAmount));
+    voice.modDepthTarget = amount + (1.0f - amount) * wheel;
+    voice.pressureDepthTarget = pressure() * juce::jlimit (0.0f, 1.0f, read (pressureVibrato));
+}
+
+float FmVoice::frequencyOfNote (int midiNoteNumber) const
+{
+    const auto* table = tuningTable.load (std::memory_order_acquire);
+    const auto key = (size_t) juce::jlimit (0, tuning::kNumKeys - 1, midiNoteNumber);
+
+    if (table != nullptr)
+        return table->frequency[key];
+
+    return 440.0f * fm::math::exp2 ((float) (midiNoteNumber - 69) / 12.0f);
 }
 
 void FmVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int)
 {
+    const NoteStart start = nextStart;
+    nextStart = {};
+    notePressure = 0.0f;
+    const float glideSeconds = juce::jlimit (0.0f, 2.0f, read (glideTime));
+
+    if (start.legato && voice.isActive())
+    {
+        // The note sounding here moves to the new pitch; the envelopes, the velocity and the
+        // rate it runs at stay.
+        updateParamsFromApvts();
+        updateWheelTargets();
+        voice.changeNote (frequencyOfNote (midiNoteNumber), glideSeconds);
+        return;
+    }
+
+    const float glideFrom = start.glideFromCurrent     ? voice.currentFrequency()
+                            : start.glideFromNote >= 0 ? frequencyOfNote (start.glideFromNote)
+                                                       : 0.0f;
+    noteVelocity = juce::jlimit (0.0f, 1.0f, velocity);
     updateParamsFromApvts();
 
     // The synthesiser passes on no note that a loaded tuning leaves unmapped;
     // one can still arrive here if the tuning changed in between, and then
     // the slot is let go without a sound.
-    const auto* table = tuningTable.load (std::memory_order_acquire);
+    const auto* table = tuningTable.load (std::memory_order_seq_cst);
     const auto key = (size_t) juce::jlimit (0, tuning::kNumKeys - 1, midiNoteNumber);
 
     if (table != nullptr && !table->mapped[key])
@@ -161,7 +215,12 @@ void FmVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSo
         const double frequency = table != nullptr
                                      ? (double) table->frequency[key]
                                      : 440.0 * std::pow (2.0, ((double) key - 69.0) / 12.0);
-        voiceFactor = VoiceRateGroups::factorForFrequency (frequency);
+        // The rate is chosen for the highest pitch the wheel can bend the note to, so a
+        // bend up never takes the note past what its rate holds: a bent note aliases no
+        // more than the note it reaches played directly.
+        const double bendUp = juce::jmax (0.0f, read (bendRange));
+        voiceFactor =
+            VoiceRateGroups::factorForFrequency (frequency * std::pow (2.0, bendUp / 12.0));
     }
     else
     {
@@ -176,10 +235,18 @@ void FmVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSo
 
     if (table != nullptr)
         voice.noteFrequency = table->frequency[key];
+
+    if (glideFrom > 0.0f)
+        voice.glideFrom (glideFrom, glideSeconds);
 }
 
 void FmVoice::stopNote (float, bool allowTailOff)
 {
+    // The synthesiser stops a slot before it starts the next note there; a legato change of
+    // note keeps the sounding one (startNote moves its pitch).
+    if (nextStart.legato && voice.isActive())
+        return;
+
     if (!allowTailOff && voice.isActive())
     {
         stoppedVoice = voice;
@@ -213,6 +280,16 @@ void FmVoice::silence()
 void FmVoice::pitchWheelMoved (int) {}
 
 void FmVoice::controllerMoved (int, int) {}
+
+void FmVoice::aftertouchChanged (int newAftertouchValue)
+{
+    notePressure = juce::jlimit (0.0f, 1.0f, (float) newAftertouchValue / 127.0f);
+}
+
+void FmVoice::channelPressureChanged (int newChannelPressureValue)
+{
+    channelPressure = juce::jlimit (0.0f, 1.0f, (float) newChannelPressureValue / 127.0f);
+}
 
 void FmVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample,
                                int numSamples)

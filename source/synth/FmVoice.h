@@ -29,6 +29,24 @@ public:
     void stopNote (float velocity, bool allowTailOff) override;
     void pitchWheelMoved (int) override;
     void controllerMoved (int, int) override;
+    void aftertouchChanged (int newAftertouchValue) override;
+    void channelPressureChanged (int newChannelPressureValue) override;
+
+    // How the synthesiser asks the next startNote to begin, set right before it starts the
+    // note on this slot (and used by that start only).
+    struct NoteStart
+    {
+        // Moves the sounding note to the new pitch without restarting its envelopes (and the
+        // synthesiser's stop of the old note in between leaves it sounding).
+        bool legato = false;
+
+        // Glide into the new note (over "glide_time") from this note's pitch, or from this
+        // slot's own current pitch; neither: no glide.
+        int glideFromNote = -1;
+        bool glideFromCurrent = false;
+    };
+
+    void setNextStart (const NoteStart& start) { nextStart = start; }
     using juce::SynthesiserVoice::renderNextBlock;
     void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample,
                           int numSamples) override;
@@ -86,6 +104,11 @@ private:
 
     void updateWheelTargets();
 
+    // The note's frequency in the tuning in use (standard tuning without one).
+    float frequencyOfNote (int midiNoteNumber) const;
+
+    float pressure() const { return juce::jmax (channelPressure, notePressure); }
+
     // What a slot renders in this call: its fading stolen note, its note.
     struct Parts
     {
@@ -120,6 +143,16 @@ private:
     std::atomic<float>* macroBody = nullptr;
     std::atomic<float>* macroSpace = nullptr;
     std::atomic<float>* bendRange = nullptr;
+    std::array<std::atomic<float>*, 4> velocitySensitivity {};
+    std::atomic<float>* lfoAmount = nullptr;
+    std::atomic<float>* pressureVibrato = nullptr;
+    std::atomic<float>* pressureBrightness = nullptr;
+    std::atomic<float>* glideTime = nullptr;
+
+    NoteStart nextStart;
+    float noteVelocity = 1.0f;    // the sounding note's, 0..1
+    float channelPressure = 0.0f; // 0..1, from channel pressure
+    float notePressure = 0.0f;    // 0..1, from this note's polyphonic aftertouch
 
     fm::Voice voice;
     bool multiRate = false;

@@ -1,6 +1,7 @@
 #include "synth/ProcessorTuning.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -9,11 +10,11 @@ ProcessorTuning::~ProcessorTuning() = default;
 ProcessorTuning::AudioBlock::AudioBlock (ProcessorTuning& t) noexcept
     : tuning (t)
 {
+    // Sequentially consistent, as are the block's reads of the table pointer
+    // (FmVoice, VelmoraSynthesiser) and the replacement's store and count: a
+    // replacement that did not see this block counted had stored its new
+    // table first, and the block then reads the new one.
     tuning.blocksStarted.fetch_add (1, std::memory_order_seq_cst);
-    // Orders the count before the block's reads of the table: a replacement
-    // that did not see this block counted had stored its new table first, and
-    // the block then reads the new one.
-    std::atomic_thread_fence (std::memory_order_seq_cst);
 }
 
 ProcessorTuning::AudioBlock::~AudioBlock()
@@ -106,8 +107,18 @@ juce::String ProcessorTuning::readFile (const juce::File& file, juce::String& te
     // A text that is not UTF-8 is reported, not converted into something else.
     const auto* data = static_cast<const char*> (bytes.getData());
     const int size = (int) bytes.getSize();
+
     if (!juce::CharPointer_UTF8::isValidString (data, size))
         return name + " is not valid UTF-8 text";
+    // A NUL byte would end the text there (a string stops at it), and the
+    // file would seem cut short: it is reported where it is.
+    if (const auto* nul = static_cast<const char*> (std::memchr (data, 0, (size_t) size)))
+    {
+        const auto offset = (int) (nul - data);
+        const auto line = 1 + (int) std::count (data, nul, '\n');
+        return name + " has a NUL byte at line " + juce::String (line) + " (byte " +
+               juce::String (offset + 1) + ")";
+    }
     auto read = juce::String::fromUTF8 (data, size);
     if (read.trim().isEmpty())
         return name + " is empty";

@@ -1,6 +1,8 @@
 #include "synth/VelmoraSynthesiser.h"
 
+#include "engine/ParameterTable.h"
 #include "synth/FmVoice.h"
+#include "synth/ParameterPointers.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -92,16 +94,184 @@ void VelmoraSynthesiser::allNotesOff (int midiChannel, bool allowTailOff)
     }
 
     juce::Synthesiser::allNotesOff (midiChannel, allowTailOff);
+
+    if (midiChannel <= 0)
+        numHeld = 0;
+    else
+        numHeld =
+            (int) (std::remove_if (held.begin(), held.begin() + numHeld,
+                                   [&] (const HeldKey& k) { return k.channel == midiChannel; }) -
+                   held.begin());
+}
+
+void VelmoraSynthesiser::setParameters (const ParameterPointers* parameters)
+{
+    const juce::ScopedLock sl (lock);
+    voiceModeValue = parameters != nullptr ? parameters->get ("voice_mode") : nullptr;
+    glideTimeValue = parameters != nullptr ? parameters->get ("glide_time") : nullptr;
+    glideModeValue = parameters != nullptr ? parameters->get ("glide_mode") : nullptr;
+}
+
+int VelmoraSynthesiser::voiceMode() const
+{
+    if (voiceModeValue == nullptr)
+        return params::kPoly;
+
+    return juce::jlimit ((int) params::kPoly, (int) params::kLegato,
+                         (int) voiceModeValue->load (std::memory_order_relaxed));
+}
+
+bool VelmoraSynthesiser::glideWanted (bool keyWasHeld) const
+{
+    if (glideTimeValue == nullptr || !(glideTimeValue->load (std::memory_order_relaxed) > 0.0f))
+        return false;
+
+    const int mode = glideModeValue != nullptr
+                         ? (int) glideModeValue->load (std::memory_order_relaxed)
+                         : (int) params::kGlideOnlyLegato;
+    return mode == params::kGlideAlways || keyWasHeld;
+}
+
+FmVoice* VelmoraSynthesiser::asFmVoice (juce::SynthesiserVoice* voice)
+{
+    return voice != nullptr && typeid (*voice) == typeid (FmVoice) ? static_cast<FmVoice*> (voice)
+                                                                   : nullptr;
+}
+
+void VelmoraSynthesiser::pressKey (int midiChannel, int midiNoteNumber, float velocity)
+{
+    releaseKey (midiChannel, midiNoteNumber);
+
+    // A full list forgets its oldest key.
+    if (numHeld == kMaxHeldKeys)
+    {
+        std::move (held.begin() + 1, held.end(), held.begin());
+        --numHeld;
+    }
+
+    held[(size_t) numHeld++] = { midiChannel, midiNoteNumber, velocity };
+}
+
+void VelmoraSynthesiser::releaseKey (int midiChannel, int midiNoteNumber)
+{
+    const auto last = held.begin() + numHeld;
+    const auto kept = std::remove_if (
+        held.begin(), last,
+        [&] (const HeldKey& k) { return k.channel == midiChannel && k.note == midiNoteNumber; });
+    numHeld = (int) (kept - held.begin());
+}
+
+juce::SynthesiserVoice* VelmoraSynthesiser::startOn (juce::SynthesiserVoice* voice, int midiChannel,
+                                                     int midiNoteNumber, float velocity,
+                                                     const FmVoice::NoteStart& start)
+{
+    for (auto* sound : sounds)
+    {
+        if (!sound->appliesToNote (midiNoteNumber) || !sound->appliesToChannel (midiChannel))
+            continue;
+
+        if (voice == nullptr)
+        {
+            // As the framework does: a note still ringing (held by a pedal) stops first.
+            for (auto* v : voices)
+                if (v->getCurrentlyPlayingNote() == midiNoteNumber &&
+                    v->isPlayingChannel (midiChannel))
+                    stopVoice (v, 1.0f, true);
+
+            voice = findFreeVoice (sound, midiChannel, midiNoteNumber, isNoteStealingEnabled());
+        }
+
+        if (auto* fmVoice = asFmVoice (voice))
+        {
+            fmVoice->setNextStart (start);
+            fmVoice->channelPressureChanged (
+                channelPressure[(size_t) juce::jlimit (0, 16, midiChannel)]);
+        }
+
+        startVoice (voice, sound, midiChannel, midiNoteNumber, velocity);
+        return voice;
+    }
+
+    return nullptr;
 }
 
 void VelmoraSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velocity)
 {
     if (tuningTable != nullptr && juce::isPositiveAndBelow (midiNoteNumber, tuning::kNumKeys))
-        if (const auto* table = tuningTable->load (std::memory_order_acquire))
+        if (const auto* table = tuningTable->load (std::memory_order_seq_cst))
             if (!table->mapped[(size_t) midiNoteNumber])
                 return;
 
-    juce::Synthesiser::noteOn (midiChannel, midiNoteNumber, velocity);
+    const juce::ScopedLock sl (lock);
+    const bool keyWasHeld = numHeld > 0;
+    pressKey (midiChannel, midiNoteNumber, velocity);
+
+    FmVoice::NoteStart start;
+    const bool glide = glideWanted (keyWasHeld);
+
+    if (voiceMode() == params::kPoly)
+    {
+        if (glide && lastNote >= 0)
+            start.glideFromNote = lastNote;
+
+        startOn (nullptr, midiChannel, midiNoteNumber, velocity, start);
+        lastNote = midiNoteNumber;
+        return;
+    }
+
+    // One voice for every note: the one the last note played on, while it is ours.
+    const bool ours = monoVoice != nullptr && voices.contains (monoVoice) &&
+                      monoVoice->getCurrentlyPlayingSound() != nullptr;
+    start.legato = ours && keyWasHeld && voiceMode() == params::kLegato;
+
+    if (glide)
+    {
+        start.glideFromCurrent = ours;
+        start.glideFromNote = ours ? -1 : lastNote;
+    }
+
+    monoVoice = startOn (ours ? monoVoice : nullptr, midiChannel, midiNoteNumber, velocity, start);
+    lastNote = midiNoteNumber;
+}
+
+void VelmoraSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float velocity,
+                                  bool allowTailOff)
+{
+    const juce::ScopedLock sl (lock);
+    releaseKey (midiChannel, midiNoteNumber);
+
+    const bool sounding = monoVoice != nullptr && voices.contains (monoVoice) &&
+                          monoVoice->isKeyDown() &&
+                          monoVoice->getCurrentlyPlayingNote() == midiNoteNumber &&
+                          monoVoice->isPlayingChannel (midiChannel);
+
+    if (voiceMode() != params::kPoly && sounding && numHeld > 0)
+    {
+        // Back to the latest key still held, as if it were played again: Legato moves the
+        // sounding note there, Mono restarts it; a glide applies as to any note played while
+        // another is held.
+        const HeldKey back = held[(size_t) numHeld - 1];
+        FmVoice::NoteStart start;
+        start.legato = voiceMode() == params::kLegato;
+        start.glideFromCurrent = glideWanted (true);
+        startOn (monoVoice, back.channel, back.note, back.velocity, start);
+        lastNote = back.note;
+        return;
+    }
+
+    juce::Synthesiser::noteOff (midiChannel, midiNoteNumber, velocity, allowTailOff);
+}
+
+void VelmoraSynthesiser::handleChannelPressure (int midiChannel, int channelPressureValue)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (midiChannel <= 0)
+        channelPressure.fill (channelPressureValue);
+    else if (midiChannel <= 16)
+        channelPressure[(size_t) midiChannel] = channelPressureValue;
+
+    juce::Synthesiser::handleChannelPressure (midiChannel, channelPressureValue);
 }
 
 bool VelmoraSynthesiser::renderSlots (juce::AudioBuffer<float>& output, int startSample,

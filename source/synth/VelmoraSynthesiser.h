@@ -3,11 +3,12 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "engine/Tuning.h"
-
-class FmVoice;
+#include "synth/FmVoice.h"
 
 #include <array>
 #include <atomic>
+
+class ParameterPointers;
 
 // juce::Synthesiser with an allocation-free voice-stealing search. The
 // framework's own search empties (and so frees) its scratch list on every
@@ -33,7 +34,24 @@ public:
     // Notes that a loaded tuning leaves unmapped start no voice (and steal
     // none). The table is read through `table`, nullptr for standard tuning.
     void setTuningTable (const std::atomic<const tuning::Table*>* table) { tuningTable = table; }
+
+    // The voice mode and glide settings are read through these parameters; without them the
+    // synthesiser plays polyphonically without glide.
+    void setParameters (const ParameterPointers* parameters);
+
+    // Poly: the framework's voice allocation. Mono and Legato: one voice plays the last note
+    // pressed; releasing it returns to the latest key still held. Mono restarts the envelopes
+    // on every note, Legato only on a note played with no other key held. Glide ("glide_time",
+    // "glide_mode") moves into a new note from the last one played (Poly) or from the voice's
+    // own pitch (Mono, Legato), always or only while another key is held.
     void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
+    void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;
+
+    // Remembers each channel's pressure, so that a note started after the message feels it.
+    void handleChannelPressure (int midiChannel, int channelPressureValue) override;
+
+    // The keys held, in the order they were pressed (the last is the newest).
+    int getNumHeldKeys() const noexcept { return numHeld; }
 
     // One output of renderRateGroups: samples at `factor` times the host rate,
     // and whether any voice sounded into them.
@@ -70,5 +88,35 @@ private:
                       int factor);
     static constexpr int kRenderedTogether = 64;
 
+    struct HeldKey
+    {
+        int channel = 0;
+        int note = 0;
+        float velocity = 0.0f;
+    };
+
+    void pressKey (int midiChannel, int midiNoteNumber, float velocity);
+    void releaseKey (int midiChannel, int midiNoteNumber);
+    static FmVoice* asFmVoice (juce::SynthesiserVoice* voice);
+
+    // Starts the note on `voice` (or on a free or stolen one when nullptr) the way `start`
+    // says, with the channel's pressure; returns the voice that plays it.
+    juce::SynthesiserVoice* startOn (juce::SynthesiserVoice* voice, int midiChannel,
+                                     int midiNoteNumber, float velocity,
+                                     const FmVoice::NoteStart& start);
+
+    int voiceMode() const;
+    bool glideWanted (bool keyWasHeld) const;
+
     const std::atomic<const tuning::Table*>* tuningTable = nullptr;
+    const std::atomic<float>* voiceModeValue = nullptr;
+    const std::atomic<float>* glideTimeValue = nullptr;
+    const std::atomic<float>* glideModeValue = nullptr;
+
+    static constexpr int kMaxHeldKeys = 128;
+    std::array<HeldKey, kMaxHeldKeys> held {};
+    int numHeld = 0;
+    int lastNote = -1; // the last note started, for glides in Poly
+    juce::SynthesiserVoice* monoVoice = nullptr;
+    std::array<int, 17> channelPressure {}; // 0..127, by channel 1..16
 };

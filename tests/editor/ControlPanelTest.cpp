@@ -255,7 +255,7 @@ TEST_F (ControlPanel, EveryParameterButBendRangeHasAControlOverTheFourPages)
             }
         }
 
-        EXPECT_EQ (controlsOnPage, 35) << "operator " << op + 1;
+        EXPECT_EQ (controlsOnPage, 42) << "operator " << op + 1;
     }
 
     std::set<juce::String> expected;
@@ -278,7 +278,7 @@ TEST_F (ControlPanel, FixedComponentsSitAtTheirBoundsWithTheirTexts)
     };
 
     const Fixed fixed[] = {
-        { "titleLabel", { 520, 596, 464, 72 }, "VELMORA SYNTH" },
+        { "titleLabel", { 544, 596, 440, 72 }, "VELMORA SYNTH" },
         { "presetLabel", { 330, 14, 70, 18 }, "Preset" },
         { "prevButton", { 330, 34, 32, 26 }, "<" },
         { "presetCombo", { 368, 34, 330, 26 }, nullptr },
@@ -288,7 +288,7 @@ TEST_F (ControlPanel, FixedComponentsSitAtTheirBoundsWithTheirTexts)
         { "deleteButton", { 824, 34, 44, 26 }, "Delete" },
         { "modifiedIndicator", { 872, 34, 20, 26 }, "*" },
         { "algorithmHeading", { 20, 66, 200, 20 }, "ALGORITHM" },
-        { "algorithmDiagram", { 320, 60, 684, 216 }, nullptr },
+        { "algorithmDiagram", { 440, 60, 564, 216 }, nullptr },
         { "opButton1", { 20, 150, 64, 30 }, "Op 1" },
         { "opButton2", { 92, 150, 64, 30 }, "Op 2" },
         { "opButton3", { 164, 150, 64, 30 }, "Op 3" },
@@ -296,13 +296,14 @@ TEST_F (ControlPanel, FixedComponentsSitAtTheirBoundsWithTheirTexts)
         { "operatorTitle", { 20, 294, 300, 20 }, "Operator 1" },
         { "pitchEnvelopeHeading", { 20, 434, 300, 20 }, "PITCH ENVELOPE" },
         { "filterHeading", { 560, 434, 200, 20 }, "FILTER" },
-        { "lfoHeading", { 20, 574, 400, 20 }, "LFO  (depth scaled by mod wheel)" },
+        { "lfoHeading", { 20, 574, 400, 20 }, "LFO  (depth: its amount, plus the mod wheel)" },
         { "effectsHeading", { 20, 714, 300, 20 }, "EFFECTS" },
         { "reverbSubLabel", { 20, 740, 100, 16 }, "REVERB" },
         { "delaySubLabel", { 340, 740, 100, 16 }, "DELAY" },
         { "chorusSubLabel", { 660, 740, 100, 16 }, "CHORUS" },
+        { "pressureSubLabel", { 624, 876, 196, 16 }, "PRESSURE" },
         { "macrosHeading",
-          { 20, 870, 600, 20 },
+          { 20, 870, 590, 20 },
           "MACROS  (0.5 = neutral \xe2\x80\x94 turn up or down to shape the sound)" },
         { "bendWheel", { 18, 1010, 36, 120 }, nullptr },
         { "modWheel", { 58, 1010, 36, 120 }, nullptr },

@@ -9,6 +9,7 @@
 #include "presets/FactoryPresets.h"
 #include "style/Palette.h"
 #include "support/TempDataFolder.h"
+#include "support/TimbreCacheWait.h"
 #include "widgets/WidgetTestSupport.h"
 
 #include <memory>
@@ -326,12 +327,7 @@ TEST_F (PresetBrowserOnPanel, UserPresetsAreMeasuredWhenFirstListedOrSavedAndJoi
     open ({ "Listed" });
     auto& cache = browser().getTimbreCache();
     const auto listed = library().getUserPresets().front().file;
-    const auto waitForCache = [&cache]
-    {
-        for (int i = 0; i < 2000 && !cache.isIdle(); ++i)
-            pumpMessages (10);
-        pumpMessages (20); // the worker's report reaches the browser
-    };
+    const auto waitForCache = [&cache] { ASSERT_TRUE (timbretest::waitUntilIdle (cache)); };
 
     EXPECT_FALSE (cache.find (listed).has_value()) << "nothing is measured before it is listed";
 

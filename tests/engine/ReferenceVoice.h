@@ -132,6 +132,12 @@ inline float render (fm::Voice& v)
 
     v.bendSemis += (v.bendTargetSemis - v.bendSemis) * v.bendCoeff;
     v.modDepth += (v.modDepthTarget - v.modDepth) * v.modCoeff;
+    v.pressureDepth += (v.pressureDepthTarget - v.pressureDepth) * v.modCoeff;
+
+    const bool gliding = v.glideRemaining > 0;
+
+    if (gliding)
+        v.glideSemis = --v.glideRemaining > 0 ? v.glideSemis - v.glideStep : 0.0f;
 
     v.lfoPhase += (double) P.lfoRate / v.sampleRate;
 
@@ -141,10 +147,14 @@ inline float render (fm::Voice& v)
     const float lfoPos = (float) v.lfoPhase;
     const float lfo = shapeWave (P.lfoWave, lfoPos - std::floor (lfoPos));
 
-    const float vib = std::max (P.lfoPitch, 0.5f) * v.modDepth * lfo;
+    // Pressure deepens the vibrato (only), up to full depth.
+    const float depth =
+        v.pressureDepth != 0.0f ? std::min (v.modDepth + v.pressureDepth, 1.0f) : v.modDepth;
+    const float vib = std::max (P.lfoPitch, 0.5f) * depth * lfo;
 
     const float pe = envelopeNext (v.pitchEnvelope);
-    const float pitchFactor = fm::math::exp2 ((pe * P.pitchDepth + v.bendSemis + vib) / 12.0f);
+    const float semis = pe * P.pitchDepth + v.bendSemis + vib;
+    const float pitchFactor = fm::math::exp2 ((gliding ? semis + v.glideSemis : semis) / 12.0f);
 
     const int a = std::clamp (P.algorithm, 0, 9);
     const auto& route = fm::kAlgorithms[(size_t) a];
@@ -268,6 +278,12 @@ inline std::string stateMismatch (const fm::Voice& a, const fm::Voice& b)
 
     if (!same (a.modDepth, b.modDepth))
         return "modDepth";
+
+    if (!same (a.pressureDepth, b.pressureDepth))
+        return "pressureDepth";
+
+    if (!same (a.glideSemis, b.glideSemis) || a.glideRemaining != b.glideRemaining)
+        return "glide";
 
     if (a.active != b.active)
         return "active";

@@ -323,6 +323,41 @@ std::vector<Scenario> makeScenarios()
     }
 
     // Parameters, targets and notes changing at random between blocks of random length.
+    // A player's hands: pressure swelling and falling, legato changes of note that glide (some
+    // starting while the last glide still runs, some with no time), the wheel now and then.
+    for (unsigned seed = 1; seed <= 4; ++seed)
+    {
+        Scenario s;
+        s.name = "pressureAndGlides" + std::to_string (seed);
+        s.rate = seed % 2 == 0 ? 44100.0 : 96000.0;
+        s.totalSamples = (long) (3.0 * s.rate);
+        s.params = richVoice ((int) seed * 2);
+        s.params.lfoPitch = seed == 1 ? 0.0f : 1.2f;
+        s.maxBlock = seed % 2 == 0 ? 64 : 700;
+        s.seed = 300u + seed;
+        s.betweenBlocks = [] (BlockContext& c, fm::Voice& v)
+        {
+            auto& r = c.random;
+
+            switch (r() % 8)
+            {
+                case 0:
+                    v.pressureDepthTarget = r() % 3 == 0 ? 0.0f : uniform (r, 0.0f, 1.0f);
+                    break;
+                case 1:
+                    v.changeNote (uniform (r, 60.0f, 900.0f),
+                                  r() % 4 == 0 ? 0.0f : uniform (r, 0.0f, 0.4f));
+                    break;
+                case 2:
+                    v.modDepthTarget = r() % 2 == 0 ? 0.0f : uniform (r, 0.0f, 1.0f);
+                    break;
+                default:
+                    break;
+            }
+        };
+        all.push_back (s);
+    }
+
     const double rates[] = { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 };
 
     for (unsigned seed = 1; seed <= 12; ++seed)

@@ -220,7 +220,7 @@ struct Reverb
             for (auto& c : channel.combs)
             {
                 c.feedback = 0.8f + 0.1f * size;
-                c.damp = damping;
+                c.damp = damping < 0.99f ? damping : 0.99f; // 1 would stop the loop
             }
         }
     }

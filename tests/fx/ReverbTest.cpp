@@ -1,5 +1,5 @@
 // The reverb: line sizes and delays against the 44.1 kHz tables, the all-pass cap, the
-// damping extremes, channel separation and reset.
+// damping extremes (full damping still recirculates), channel separation and reset.
 #include "fx/Reverb.h"
 
 #include "FxTestSignal.h"
@@ -183,22 +183,45 @@ TEST (ReverbDelayTest, AllpassesStopGrowingFromAboutSizeZeroPointSixEight)
 }
 
 // ---------------------------------------------------------------------------------------
-TEST (ReverbDampingTest, FullDampingFreezesTheLoopSoEachCombEchoesOnce)
+// The decay of the wet impulse response: the time at which the energy still to come (the
+// backwards integral) has fallen 60 dB below the whole.
+double decaySeconds (float damping)
 {
-    fx::Reverb reverb = reverbAt (44100.0, 0.5f, 1.0f);
-    fx::Reverb::Channel& ch = reverb.leftChannel;
-    const int longest = ch.combs[3].bufferSize;
-    for (int n = 0; n < 3 * longest; ++n)
+    fx::Reverb reverb = reverbAt (48000.0, 0.5f, damping);
+    reverb.mixTarget = 1.0f;
+    reverb.mix = 1.0f;
+    std::vector<double> energy (96000 + 1, 0.0);
+    std::vector<float> wet (96000);
+    for (std::size_t i = 0; i < wet.size(); ++i)
     {
-        ch.process (n == 0 ? 1.0f : 0.0f);
-        for (const auto& comb : ch.combs)
-            ASSERT_EQ (comb.store, 0.0f) << "frame " << n;
+        float left = i == 0 ? 1.0f : 0.0f, right = left;
+        reverb.process (left, right);
+        wet[i] = left;
     }
-    // Nothing was fed back: once the impulse's slot has been overwritten, every comb line
-    // is silent.
-    for (const auto& comb : ch.combs)
-        EXPECT_TRUE (std::all_of (comb.buffer.begin(), comb.buffer.end(),
-                                  [] (float s) { return s == 0.0f; }));
+    for (std::size_t i = wet.size(); i-- > 0;)
+        energy[i] = energy[i + 1] + double (wet[i]) * wet[i];
+    for (std::size_t i = 0; i < wet.size(); ++i)
+        if (energy[i] < energy[0] * 1.0e-6)
+            return double (i) / 48000.0;
+    return double (wet.size()) / 48000.0;
+}
+
+// Full damping is the darkest tail, not the end of the tail: the loop keeps recirculating, so
+// the decay at 1 is that of the control's last step below it (0.99) instead of collapsing to
+// the single echo of each comb (0.19 s against about 1 s), and the decay time changes little
+// over the upper range.
+TEST (ReverbDampingTest, FullDampingStillRecirculates)
+{
+    const double last = decaySeconds (0.99f);
+    EXPECT_GT (last, 0.8);
+    EXPECT_NEAR (decaySeconds (1.0f), last, 1.0e-9);
+    for (float damping : { 0.5f, 0.8f, 0.9f, 0.95f, 0.98f })
+        EXPECT_NEAR (decaySeconds (damping), last, 0.25 * last) << damping;
+
+    // Every damping below the cap is its own loop coefficient.
+    for (float damping : { 0.0f, 0.31f, 0.5f, 0.9f, 0.99f })
+        EXPECT_EQ (reverbAt (44100.0, 0.5f, damping).rightChannel.combs[2].damp, damping);
+    EXPECT_EQ (reverbAt (44100.0, 0.5f, 1.0f).leftChannel.combs[0].damp, 0.99f);
 }
 
 TEST (ReverbDampingTest, NoDampingMakesTheStoreFollowTheDelayedSample)

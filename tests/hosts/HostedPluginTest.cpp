@@ -20,7 +20,7 @@ constexpr double kSampleRate = 48000.0;
 constexpr int kBlockSize = 512;
 
 // The parameters a host must see first, in this order, as {ID, name}.
-const std::array<std::pair<const char*, const char*>, 60> kOurParameters { {
+const std::array<std::pair<const char*, const char*>, 70> kOurParameters { {
     { "algorithm", "Algorithm" },
     { "op1_wave", "Op 1 Waveform" },
     { "op1_coarse", "Op 1 Ratio Coarse" },
@@ -81,6 +81,16 @@ const std::array<std::pair<const char*, const char*>, 60> kOurParameters { {
     { "macro_movement", "Movement" },
     { "macro_body", "Body" },
     { "macro_space", "Space" },
+    { "op1_velocity", "Op 1 Velocity" },
+    { "op2_velocity", "Op 2 Velocity" },
+    { "op3_velocity", "Op 3 Velocity" },
+    { "op4_velocity", "Op 4 Velocity" },
+    { "lfo_amount", "LFO Amount" },
+    { "pressure_vibrato", "Pressure Vibrato" },
+    { "pressure_brightness", "Pressure Brightness" },
+    { "voice_mode", "Voice Mode" },
+    { "glide_time", "Glide Time" },
+    { "glide_mode", "Glide Mode" },
 } };
 
 constexpr int kNumOurParameters = (int) kOurParameters.size();

@@ -50,7 +50,7 @@ settings=(master=0.5 filter_cutoff=1234 algorithm=3 filter_type=2)
 # Every parameter's default, as the TTL declares it: "<parameter id> <default>".
 awk '/^plug:/ { p = substr($1, 6); next } /^$/ { p = "" } p != "" && /lv2:default/ { v = $2; sub(/;$/, "", v); print p, v }' "$ttl" |
     sort >"$VELMORA_TMP/defaults.txt"
-[ "$(wc -l <"$VELMORA_TMP/defaults.txt")" -eq 60 ] || fail "the TTL does not declare 60 parameter defaults"
+[ "$(wc -l <"$VELMORA_TMP/defaults.txt")" -eq 70 ] || fail "the TTL does not declare 70 parameter defaults"
 
 # The values set, then the defaults for every other parameter: what "Values" must hold.
 printf '%s\n' "${settings[@]}" | tr '=' ' ' | sort >"$VELMORA_TMP/set.txt"

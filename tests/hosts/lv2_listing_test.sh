@@ -137,10 +137,13 @@ cho_rate hz paramgroup_chorus Chorus
 master - paramgroup_master Master
 bend_range semitone12TET paramgroup_master Master
 macro_space - paramgroup_macros Macros
+op2_velocity - paramgroup_velocity Velocity
+pressure_vibrato - paramgroup_expression LFO Amount and Pressure
+glide_time s paramgroup_voice Voice
 EOF
 grouped="$(awk -v p="<http://lv2plug.in/ns/ext/port-groups#group>" -v g="$plug"paramgroup_ \
     '$2 == p && index($3, g) == 1' "$triples" | wc -l)"
-[ "$grouped" -eq 60 ] || fail "$grouped parameters are in a group, expected all 60"
-echo "units and groups: as the editor shows them, all 60 parameters grouped"
+[ "$grouped" -eq 70 ] || fail "$grouped parameters are in a group, expected all 70"
+echo "units and groups: as the editor shows them, all 70 parameters grouped"
 
 echo "PASS: lilv lists $VELMORA_LV2_URI as an Instrument Plugin with 1 MIDI input, 2 audio outputs and no audio input"

@@ -28,7 +28,7 @@ need_dir "$bundle" "the LV2 bundle"
 need_tool lv2_validate sord_validate
 
 # The choice parameters, the only ones JUCE marks lv2:enumeration.
-choice_ids='algorithm|op[1-4]_wave|lfo_wave|filter_type'
+choice_ids='algorithm|op[1-4]_wave|lfo_wave|filter_type|voice_mode|glide_mode'
 
 u="${VELMORA_LV2_URI//./\\.}"
 doap='http://usefulinc\.com/ns/doap#'

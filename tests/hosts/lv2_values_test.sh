@@ -83,12 +83,12 @@ values_seen_by_jalv()
 # Every parameter's default, as the TTL declares it: "<parameter id> <default>".
 awk '/^plug:/ { p = substr($1, 6); next } /^$/ { p = "" } p != "" && /lv2:default/ { v = $2; sub(/;$/, "", v); print p, v }' "$ttl" |
     sort >"$VELMORA_TMP/defaults.txt"
-[ "$(wc -l <"$VELMORA_TMP/defaults.txt")" -eq 60 ] || fail "the TTL does not declare 60 parameter defaults"
+[ "$(wc -l <"$VELMORA_TMP/defaults.txt")" -eq 70 ] || fail "the TTL does not declare 70 parameter defaults"
 
 # --- 2. Values after instantiation ---------------------------------------------------
 values_seen_by_jalv defaults >"$VELMORA_TMP/seen.txt"
 seen="$(wc -l <"$VELMORA_TMP/seen.txt")"
-[ "$seen" -eq 60 ] || fail "jalv received values for $seen parameters, expected all 60"
+[ "$seen" -eq 70 ] || fail "jalv received values for $seen parameters, expected all 70"
 mismatches="$(join "$VELMORA_TMP/defaults.txt" "$VELMORA_TMP/seen.txt" |
     awk '{ d = $2 - $3; if (d < 0) d = -d; if (d > 1e-4 * (1 + ($2 < 0 ? -$2 : $2))) print }')"
 [ -z "$mismatches" ] || fail "jalv received values other than the defaults (id, default, received): $mismatches"

@@ -61,6 +61,17 @@ const Golden kGolden[] = {
     { "macro_movement", "Movement", "%", 0, 1, 0.01f, 1, 0.5f, nullptr },
     { "macro_body", "Body", "%", 0, 1, 0.01f, 1, 0.5f, nullptr },
     { "macro_space", "Space", "%", 0, 1, 0.01f, 1, 0.5f, nullptr },
+    // Added later, after the first 60, so that hosts find the old ones where they were.
+    { "op1_velocity", "Op 1 Velocity", "%", 0, 1, 0.01f, 1, 0, nullptr },
+    { "op2_velocity", "Op 2 Velocity", "%", 0, 1, 0.01f, 1, 0, nullptr },
+    { "op3_velocity", "Op 3 Velocity", "%", 0, 1, 0.01f, 1, 0, nullptr },
+    { "op4_velocity", "Op 4 Velocity", "%", 0, 1, 0.01f, 1, 0, nullptr },
+    { "lfo_amount", "LFO Amount", "%", 0, 1, 0.01f, 1, 0, nullptr },
+    { "pressure_vibrato", "Pressure Vibrato", "%", 0, 1, 0.01f, 1, 0, nullptr },
+    { "pressure_brightness", "Pressure Brightness", "%", 0, 1, 0.01f, 1, 0, nullptr },
+    { "voice_mode", "Voice Mode", "", 0, 2, 1, 1, 0, "Poly|Mono|Legato" },
+    { "glide_time", "Glide Time", "s", 0, 2, 0.001f, 0.5f, 0, nullptr },
+    { "glide_mode", "Glide Mode", "", 0, 1, 1, 1, 1, "Always|Only legato" },
 };
 } // namespace
 
@@ -69,10 +80,10 @@ TEST (ParameterLayout, HostSeesTheGoldenListInOrder)
     ProcessorHarness h;
     const auto& parameters = h.processor->getParameters();
 
-    ASSERT_EQ (parameters.size(), 60);
-    ASSERT_EQ ((int) std::size (kGolden), 60);
+    ASSERT_EQ (parameters.size(), 70);
+    ASSERT_EQ ((int) std::size (kGolden), 70);
 
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 70; ++i)
     {
         const auto& g = kGolden[i];
         SCOPED_TRACE (g.id);
@@ -163,6 +174,9 @@ TEST (ParameterLayout, GroupsFollowTheEditorsSections)
         { "Chorus", "cho_rate", "cho_mix" },
         { "Master", "master", "bend_range" },
         { "Macros", "macro_brightness", "macro_space" },
+        { "Velocity", "op1_velocity", "op4_velocity" },
+        { "LFO Amount and Pressure", "lfo_amount", "pressure_brightness" },
+        { "Voice", "voice_mode", "glide_mode" },
     };
 
     ProcessorHarness h;

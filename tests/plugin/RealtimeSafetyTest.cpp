@@ -75,6 +75,74 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
         GTEST_SKIP() << "sanitizer build: only operator new was counted";
 }
 
+// The same with the player's touch in play: each voice mode with glide, velocity
+// sensitivity, the LFO's amount, and channel pressure and aftertouch moving the vibrato and
+// the modulators' levels.
+TEST (RealtimeSafety, PlayingStylesNeverAllocate)
+{
+    for (const float mode : { 0.0f, 1.0f, 2.0f })
+    {
+        ProcessorHarness h (48000.0, 256);
+        auto& p = *h.processor;
+        h.set ("voice_mode", mode);
+        h.set ("glide_time", 0.05f);
+        h.set ("glide_mode", 0.0f);
+        h.set ("op2_velocity", 1.0f);
+        h.set ("op1_velocity", 0.5f);
+        h.set ("lfo_amount", 0.3f);
+        h.set ("pressure_vibrato", 1.0f);
+        h.set ("pressure_brightness", 1.0f);
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+        p.processBlock (buffer, midi);
+
+        juce::Random rng (99 + (int) mode);
+        std::size_t allocations = 0;
+
+        for (int block = 0; block < 300; ++block)
+        {
+            midi.clear();
+
+            for (int k = 0; k < 4; ++k)
+            {
+                const int note = 48 + rng.nextInt (24);
+                const int at = rng.nextInt (256);
+                switch (rng.nextInt (4))
+                {
+                    case 0:
+                        midi.addEvent (juce::MidiMessage::noteOn (1, note, rng.nextFloat()), at);
+                        break;
+                    case 1:
+                        midi.addEvent (juce::MidiMessage::noteOff (1, note), at);
+                        break;
+                    case 2:
+                        midi.addEvent (
+                            juce::MidiMessage::aftertouchChange (1, note, rng.nextInt (128)), at);
+                        break;
+                    default:
+                        midi.addEvent (
+                            juce::MidiMessage::channelPressureChange (1, rng.nextInt (128)), at);
+                        break;
+                }
+            }
+
+            if (block % 60 == 59)
+                midi.addEvent (juce::MidiMessage::allNotesOff (1), 10);
+
+            ScopedAllocationCounter counter;
+            p.processBlock (buffer, midi);
+            allocations += counter.count();
+        }
+
+        EXPECT_EQ (allocations, 0u) << "voice mode " << mode;
+    }
+
+    if (!ScopedAllocationCounter::countsMalloc())
+        GTEST_SKIP() << "sanitizer build: only operator new was counted";
+}
+
 // Notes played on the on-screen keyboard while the host sends empty MIDI
 // buffers: the audio thread renders them without allocating and without
 // taking any lock another thread could hold. The framework's synthesiser takes

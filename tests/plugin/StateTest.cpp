@@ -1,3 +1,4 @@
+#include "engine/ParameterTable.h"
 #include "support/ProcessorHarness.h"
 
 #include <climits>
@@ -186,4 +187,84 @@ TEST (State, RootTagMustMatchExactly)
             EXPECT_EQ (p.getCurrentPresetIndex(), 12) << c.tag;
         }
     }
+}
+
+// A state saved before the later parameters existed (velocity, pressure, LFO amount, voice mode
+// and glide) plays them at their defaults, whatever the instrument held before, so an old
+// project sounds as it was saved: the same samples as a fresh instrument given that state.
+TEST (State, AStateWithoutTheLaterParametersRestoresTheirDefaults)
+{
+    TempDataFolder folder;
+    juce::MemoryBlock oldState;
+    {
+        FmSynthAudioProcessor source;
+        source.loadPreset (20);
+        oldState = blobWith (
+            source,
+            [] (juce::XmlElement& xml)
+            {
+                for (int i = params::kNumFirstReleaseParameters; i < params::kNumParameters; ++i)
+                    if (auto* e =
+                            xml.getChildByAttribute ("id", params::kParameterTable[(size_t) i].id))
+                        xml.removeChildElement (e, true);
+            });
+    }
+
+    const auto render = [&] (FmSynthAudioProcessor& p)
+    {
+        p.setRateAndBufferSizeDetails (48000.0, 512);
+        p.prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> out (2, 512 * 40), block (2, 512);
+        juce::MidiBuffer midi;
+
+        for (int b = 0; b < 40; ++b)
+        {
+            midi.clear();
+            if (b == 0)
+            {
+                midi.addEvent (juce::MidiMessage::noteOn (1, 57, 0.4f), 0);
+                midi.addEvent (juce::MidiMessage::noteOn (1, 64, 0.9f), 100);
+                midi.addEvent (juce::MidiMessage::channelPressureChange (1, 90), 200);
+            }
+            if (b == 20)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 64), 0);
+            p.processBlock (block, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                out.copyFrom (ch, b * 512, block, ch, 0, 512);
+        }
+
+        return out;
+    };
+
+    FmSynthAudioProcessor used;
+    const std::pair<const char*, float> moved[] = {
+        { "op1_velocity", 1.0f },  { "op4_velocity", 0.5f },     { "lfo_amount", 0.7f },
+        { "pressure_vibrato", 1 }, { "pressure_brightness", 1 }, { "voice_mode", 2 },
+        { "glide_time", 0.8f },    { "glide_mode", 0 },
+    };
+    for (const auto& [id, value] : moved)
+    {
+        auto* p = used.getApvts().getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+    used.setStateInformation (oldState.getData(), (int) oldState.getSize());
+
+    for (int i = params::kNumFirstReleaseParameters; i < params::kNumParameters; ++i)
+    {
+        const auto& row = params::kParameterTable[(size_t) i];
+        EXPECT_EQ (used.getApvts().getRawParameterValue (row.id)->load(), row.defaultValue)
+            << row.id;
+    }
+
+    FmSynthAudioProcessor fresh;
+    fresh.setStateInformation (oldState.getData(), (int) oldState.getSize());
+    const auto a = render (used);
+    const auto b = render (fresh);
+
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_EQ (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch),
+                                sizeof (float) * (size_t) a.getNumSamples()),
+                   0)
+            << "channel " << ch;
+    EXPECT_GT (a.getMagnitude (0, a.getNumSamples()), 0.01f);
 }

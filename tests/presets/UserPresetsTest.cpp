@@ -1,3 +1,4 @@
+#include "engine/ParameterTable.h"
 #include "presets/UserPresetFormat.h"
 #include "support/ProcessorHarness.h"
 
@@ -102,8 +103,9 @@ TEST (UserPresets, SaveWritesEveryParameterAndSelectsThePreset)
     EXPECT_TRUE (text.contains ("\r\nop1_level=0.349999994\r\n"));
     EXPECT_TRUE (text.contains ("\r\ndly_time=250\r\n"));
     EXPECT_TRUE (text.contains ("\r\nbend_range=2\r\n"));
-    EXPECT_TRUE (text.endsWith ("macro_space=0.5\r\n"));
-    EXPECT_EQ (juce::StringArray::fromLines (text.trimEnd()).size(), 61);
+    EXPECT_TRUE (text.contains ("\r\nmacro_space=0.5\r\nop1_velocity=0\r\n"));
+    EXPECT_TRUE (text.endsWith ("glide_mode=1\r\n"));
+    EXPECT_EQ (juce::StringArray::fromLines (text.trimEnd()).size(), 1 + params::kNumParameters);
     EXPECT_FALSE (text.contains ("\n\r\n")) << "no blank lines";
 
     EXPECT_EQ (p.getCurrentPresetIndex(), 128);

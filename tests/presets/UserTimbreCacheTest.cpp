@@ -5,6 +5,7 @@
 #include "similarity/UserTimbreCache.h"
 #include "similarity/TimbreProbe.h"
 #include "support/TempDataFolder.h"
+#include "support/TimbreCacheWait.h"
 #include "timbre/FactoryTimbre.h"
 
 #include <gtest/gtest.h>
@@ -17,20 +18,12 @@ const juce::String kPreset = "VelmoraPreset 1\r\nalgorithm=1\r\nop1_level=0.8\r\
 const juce::String kChanged =
     "VelmoraPreset 1\r\nalgorithm=1\r\nop1_level=0.8\r\nop2_level=0.2\r\n";
 
-bool waitUntilIdle (const similarity::UserTimbreCache& cache)
-{
-    for (int i = 0; i < 2000 && !cache.isIdle(); ++i)
-        juce::Thread::sleep (10);
-
-    return cache.isIdle();
-}
-
 // A new cache's view of the file: its features and how many renders it made.
 std::pair<std::optional<timbre::Features>, int> measureWithNewCache (const juce::File& file)
 {
     similarity::UserTimbreCache cache;
     cache.request ({ file });
-    EXPECT_TRUE (waitUntilIdle (cache));
+    EXPECT_TRUE (timbretest::waitUntilIdle (cache));
     return { cache.find (file), cache.rendersMade() };
 }
 
@@ -69,9 +62,9 @@ TEST (UserTimbreCache, IsWrittenOnceAndReusedWhileThePresetIsUnchanged)
     // The same cache asked again reads the preset again but renders nothing.
     similarity::UserTimbreCache cache;
     cache.request ({ file });
-    ASSERT_TRUE (waitUntilIdle (cache));
+    ASSERT_TRUE (timbretest::waitUntilIdle (cache));
     cache.request ({ file });
-    ASSERT_TRUE (waitUntilIdle (cache));
+    ASSERT_TRUE (timbretest::waitUntilIdle (cache));
     EXPECT_EQ (cache.rendersMade(), 0);
 }
 
@@ -147,7 +140,7 @@ TEST (UserTimbreCache, APresetThatCannotBeReadHasNoFeaturesAndNoCacheFile)
 
     similarity::UserTimbreCache cache;
     cache.request (files);
-    ASSERT_TRUE (waitUntilIdle (cache));
+    ASSERT_TRUE (timbretest::waitUntilIdle (cache));
 
     for (const auto& f : files)
     {
@@ -156,4 +149,22 @@ TEST (UserTimbreCache, APresetThatCannotBeReadHasNoFeaturesAndNoCacheFile)
     }
 
     EXPECT_EQ (cache.rendersMade(), 0);
+}
+
+TEST (UserTimbreCache, CacheFilesOfPresetsThatAreGoneAreRemovedAndForeignOnesKept)
+{
+    TempDataFolder data;
+    const auto kept = data.writePreset ("Kept.velmora", kPreset);
+    const auto gone = data.writePreset ("Gone.velmora", kChanged);
+    ASSERT_EQ (measureWithNewCache (kept).second, 1);
+    ASSERT_EQ (measureWithNewCache (gone).second, 1);
+
+    const auto foreign = data.presetsFolder().getChildFile (".Other.velmora.timbre");
+    foreign.replaceWithText ("notes of another program\n");
+    ASSERT_TRUE (gone.deleteFile());
+
+    measureWithNewCache (kept);
+    EXPECT_TRUE (similarity::UserTimbreCache::cacheFileFor (kept).existsAsFile());
+    EXPECT_FALSE (similarity::UserTimbreCache::cacheFileFor (gone).exists());
+    EXPECT_TRUE (foreign.existsAsFile()) << "not one of ours: kept";
 }

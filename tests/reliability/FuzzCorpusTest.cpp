@@ -3,6 +3,7 @@
 // normal and the sanitizer test builds keep guarding against them.
 #include "reliability/AssertionCatcher.h"
 #include "reliability/InputChecks.h"
+#include "reliability/SeedItems.h"
 #include "reliability/TuningChecks.h"
 #include "support/FuzzInputs.h"
 #include "support/TempDataFolder.h"
@@ -125,4 +126,26 @@ TEST (FuzzCorpus, StateSeedsAreValidStates)
 
         EXPECT_EQ (parameters, 60) << file.getFileName();
     }
+}
+
+// Each state seed restores with the items its name lists (a High quality, a
+// tuning, the A/B comparison, MIDI mappings, a user preset), or the fuzzers
+// would never start from states that hold them.
+TEST (FuzzCorpus, StateSeedsRestoreWithTheItemsTheirNamesList)
+{
+    TempDataFolder folder;
+    // The user preset the seed generator saves before it selects it.
+    folder.writePreset ("Bell Copy.velmora", "VelmoraPreset 1\nalgorithm=4\n");
+    int withItems = 0;
+
+    for (const auto& file : fuzzInputsOf ("state_blob", "corpus"))
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        const auto name = file.getFileNameWithoutExtension();
+        EXPECT_EQ (reliability::checkSeedRestores (bytes, name), "") << name;
+        withItems += name.contains ("tuning") ? 1 : 0;
+    }
+
+    EXPECT_GT (withItems, 0) << "no seed carries a tuning";
 }

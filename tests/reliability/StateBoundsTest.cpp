@@ -4,6 +4,7 @@
 // counts, and number texts too long for the framework's converter. Each must
 // be refused or restored quickly and leave a processor whose saved state
 // restores to itself.
+#include "engine/ParameterTable.h"
 #include "presets/NumberText.h"
 #include "reliability/AssertionCatcher.h"
 #include "reliability/InputChecks.h"
@@ -250,7 +251,7 @@ TEST (StateBounds, HugeStatesRestoreQuicklyAndNothingUnknownIsWrittenBack)
             auto xml =
                 juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
             ASSERT_NE (xml, nullptr);
-            EXPECT_EQ (paramChildren (*xml), 60) << c.what;
+            EXPECT_EQ (paramChildren (*xml), params::kNumParameters) << c.what;
             for (auto* child : xml->getChildIterator())
                 EXPECT_TRUE (isStateElement (child->getTagName())) << c.what;
             EXPECT_FALSE (xml->hasAttribute ("a0")) << c.what;
@@ -290,7 +291,7 @@ TEST (StateBounds, OnlyTheItemsOfAStateAreKept)
     auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
     ASSERT_NE (xml, nullptr);
     EXPECT_FALSE (xml->hasAttribute ("colour"));
-    EXPECT_EQ (paramChildren (*xml), 60);
+    EXPECT_EQ (paramChildren (*xml), params::kNumParameters);
 
     for (auto* child : xml->getChildIterator())
     {

@@ -19,7 +19,7 @@ constexpr double kStartSeconds = 0.05; // past the strike
 // The note rendered mono with the output filter off and the effects' mixes at zero, from its start
 // until the end of the analysis window.
 std::vector<float> renderNote (int presetIndex, int midiNote, double rate,
-                               FmSynthAudioProcessor::Quality q, int& latency)
+                               FmSynthAudioProcessor::Quality q, int bendSemitones, int& latency)
 {
     FmSynthAudioProcessor p;
     juce::AudioProcessor::BusesLayout layout;
@@ -45,6 +45,12 @@ std::vector<float> renderNote (int presetIndex, int midiNote, double rate,
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));
     }
 
+    if (bendSemitones > 0)
+    {
+        auto* range = p.getApvts().getParameter ("bend_range");
+        range->setValueNotifyingHost (range->convertTo0to1 ((float) bendSemitones));
+    }
+
     latency = p.getLatencySamples();
     const double seconds = kStartSeconds + (double) (1 << kFftOrder) / kRate + 0.01;
     const int total = (int) std::ceil (seconds * rate) + latency;
@@ -56,6 +62,8 @@ std::vector<float> renderNote (int presetIndex, int midiNote, double rate,
     for (int pos = 0; pos < total; pos += block)
     {
         midi.clear();
+        if (pos == 0 && bendSemitones > 0)
+            midi.addEvent (juce::MidiMessage::pitchWheel (1, 16383), 0);
         if (pos == 0)
             midi.addEvent (juce::MidiMessage::noteOn (1, midiNote, (juce::uint8) 100), 0);
         p.processBlock (buffer, midi);
@@ -86,12 +94,14 @@ std::vector<double> powerSpectrum (const std::vector<float>& x, int start, int o
 }
 } // namespace
 
-AliasFigures measureAliasing (int presetIndex, int midiNote, FmSynthAudioProcessor::Quality q)
+AliasFigures measureAliasing (int presetIndex, int midiNote, FmSynthAudioProcessor::Quality q,
+                              int bendSemitones)
 {
     int latency = 0, referenceLatency = 0;
-    const auto test = renderNote (presetIndex, midiNote, kRate, q, latency);
-    const auto reference = renderNote (presetIndex, midiNote, kRate * kReferenceFactor,
-                                       FmSynthAudioProcessor::Quality::standard, referenceLatency);
+    const auto test = renderNote (presetIndex, midiNote, kRate, q, bendSemitones, latency);
+    const auto reference =
+        renderNote (presetIndex, midiNote, kRate * kReferenceFactor,
+                    FmSynthAudioProcessor::Quality::standard, bendSemitones, referenceLatency);
 
     const int start = (int) std::lround (kStartSeconds * kRate) + latency;
     const auto pTest = powerSpectrum (test, start, kFftOrder);

@@ -16,7 +16,10 @@ struct AliasFigures
     double referenceLevelDb = 0.0; // the reference's energy below 24 kHz, dB
 };
 
-AliasFigures measureAliasing (int presetIndex, int midiNote, FmSynthAudioProcessor::Quality q);
+// With bendSemitones above 0 the bend range is set to it and the wheel is all the way up
+// before the note starts, so the note sounds that far above midiNote.
+AliasFigures measureAliasing (int presetIndex, int midiNote, FmSynthAudioProcessor::Quality q,
+                              int bendSemitones = 0);
 
 int presetIndexByName (const char* name);
 } // namespace aliastest

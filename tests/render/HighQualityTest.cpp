@@ -50,3 +50,32 @@ INSTANTIATE_TEST_SUITE_P (
         return juce::String (info.param.preset).removeCharacters (" ").toStdString() + "_" +
                std::to_string (info.param.note);
     });
+
+// A note bent up aliases no more than the note it reaches played directly: the rate is chosen
+// for the highest pitch the wheel can reach, not only for the key.
+TEST (HighQualityAliasing, BentNoteNoWorseThanTheNoteItReaches)
+{
+    struct BendCase
+    {
+        const char* preset;
+        int note;
+        int bend;
+    };
+
+    for (const auto& c : { BendCase { "Sync Lead", 84, 12 }, BendCase { "FM Bell", 84, 12 },
+                           BendCase { "FM Scream", 72, 12 }, BendCase { "Sync Lead", 78, 7 } })
+    {
+        const int index = aliastest::presetIndexByName (c.preset);
+        ASSERT_GE (index, 0) << c.preset;
+
+        const auto bent = aliastest::measureAliasing (index, c.note, Quality::high, c.bend);
+        const auto direct = aliastest::measureAliasing (index, c.note + c.bend, Quality::high);
+
+        std::cout << c.preset << " note " << c.note << " bent up " << c.bend << " in High: alias "
+                  << bent.aliasDb << " dB; note " << c.note + c.bend
+                  << " played: " << direct.aliasDb << " dB\n";
+
+        EXPECT_LE (bent.aliasDb, direct.aliasDb + 3.0) << c.preset << " " << c.note;
+        EXPECT_NEAR (bent.levelDb, bent.referenceLevelDb, 0.5) << c.preset << " " << c.note;
+    }
+}

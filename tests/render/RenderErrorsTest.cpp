@@ -67,6 +67,12 @@ void writeHostileInputs (const juce::File& inputs)
                      .replaceWithText ("VelmoraPreset 1\nmaster=0." +
                                        juce::String::repeatedString ("5", 5000) + "\n"));
 
+    ASSERT_TRUE (inputs.getChildFile ("five.scl")
+                     .replaceWithText ("Five\n5\n240.0\n480.0\n720.0\n960.0\n2/1\n"));
+    // The NUL is the 23rd byte, on the fourth line.
+    const char nulScale[] = "! nul.scl\nFive\n5\n240.0\0\n480.0\n720.0\n960.0\n2/1\n";
+    ASSERT_TRUE (inputs.getChildFile ("nul.scl").replaceWithData (nulScale, sizeof (nulScale) - 1));
+
     juce::MidiMessageSequence track;
     track.addEvent (juce::MidiMessage::tempoMetaEvent (0xffffff), 0);
     track.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 330); // 92 minutes
@@ -193,6 +199,16 @@ INSTANTIATE_TEST_SUITE_P (
                     { "--max-length", "2.5" },
                     "longer than --max-length 2.5 s" },
         ErrorCase { "max_length_not_a_number", { "--max-length", "long" }, "--max-length must be" },
+        ErrorCase { "max_length_hexadecimal", { "--max-length", "0x10" }, "--max-length must be" },
+        ErrorCase {
+            "sample_rate_hexadecimal", { "--sample-rate", "0xBB80" }, "the sample rate must be" },
+        ErrorCase { "scale_without_a_name", { "--scl", "" }, "--scl needs a file name" },
+        ErrorCase { "map_without_a_name",
+                    { "--scl", "@INPUTS/five.scl", "--kbm", " " },
+                    "--kbm needs a file name" },
+        ErrorCase { "scale_with_a_nul_byte",
+                    { "--scl", "@INPUTS/nul.scl" },
+                    "nul.scl has a NUL byte at line 4 (byte 23)" },
         ErrorCase { "out_is_a_fifo",
                     { "--out", "@INPUTS/fifo.mid" },
                     "it exists and is not a regular file" },

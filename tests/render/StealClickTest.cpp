@@ -48,6 +48,9 @@ juce::AudioBuffer<float> renderOverlappingNotes (int index, int extraVoices)
     for (int v = 0; v < extraVoices; ++v)
         p.getSynth().addVoice (p.createVoice());
 
+    // The voices are compared here, not the output stage: 24 sounding voices are louder than
+    // 16, and the limiter would turn the roomy render down more than the stealing one.
+    p.setLimiterEnabled (false);
     p.setRateAndBufferSizeDetails (kRate, kBlock);
     p.prepareToPlay (kRate, kBlock);
     p.loadPreset (index);

@@ -8,6 +8,7 @@
 #include "presets/FactoryPresets.h"
 #include "similarity/TimbreProbe.h"
 #include "similarity/UserTimbreCache.h"
+#include "support/TimbreCacheWait.h"
 #include "timbre/FactoryTimbre.h"
 
 #include <cstdio>
@@ -36,13 +37,6 @@ void saveCopyOfFactoryPreset (int index, const juce::String& name)
     ASSERT_TRUE (processor.saveUserPreset (name));
 }
 
-bool waitUntilIdle (const similarity::UserTimbreCache& cache)
-{
-    for (int i = 0; i < 2000 && !cache.isIdle(); ++i)
-        juce::Thread::sleep (10);
-
-    return cache.isIdle();
-}
 } // namespace
 
 TEST (FactoryTimbreTable, IsWhatTheBanksRendersMeasureNow)
@@ -123,7 +117,7 @@ TEST (TimbreRanking, AUserPresetSavedAsACopyOfAFactoryPresetFindsItFirst)
     }
 
     cache.request (files);
-    ASSERT_TRUE (waitUntilIdle (cache));
+    ASSERT_TRUE (timbretest::waitUntilIdle (cache));
 
     auto candidates = timbre::factoryCandidates();
 

@@ -16,7 +16,7 @@ bool isFixedPreset (int index)
     return std::find (kFixedPresets.begin(), kFixedPresets.end(), index) != kFixedPresets.end();
 }
 
-PresetAudition auditionPreset (int index)
+PresetAudition auditionPreset (int index, bool limiter)
 {
     const auto& preset = presets::kFactoryPresets[(size_t) index];
 
@@ -32,6 +32,7 @@ PresetAudition auditionPreset (int index)
     settings.maxQuietTailSeconds = kAuditionMaxQuietTailSeconds;
 
     FmSynthAudioProcessor processor;
+    processor.setLimiterEnabled (limiter);
     prepareProcessor (processor, settings);
     processor.loadPreset (index);
 

@@ -37,9 +37,10 @@ struct PresetAudition
 
 // Renders one factory preset on its category's phrase with a new processor at
 // 48 kHz in 512-sample blocks, with the tail until quiet (at most
-// kAuditionMaxQuietTailSeconds). The processor's data
-// folder should point somewhere harmless (see ScopedDataFolder).
-PresetAudition auditionPreset (int index);
+// kAuditionMaxQuietTailSeconds), through the output limiter unless limiter is
+// false. The processor's data folder should point somewhere harmless (see
+// ScopedDataFolder).
+PresetAudition auditionPreset (int index, bool limiter = true);
 
 // Auditions every factory preset on `jobs` threads, one processor per preset.
 // onRendered runs on the worker thread for each preset while its audio is

@@ -107,7 +107,8 @@ juce::String helpText()
            "                 (--midi FILE.mid | --phrase NAME) [--sample-rate HZ] [--block-size "
            "N]\n"
            "                 [--tail SECONDS] [--mono] [--max-length SECONDS]\n"
-           "                 [--quality standard|high] [--scl FILE.scl [--kbm FILE.kbm]]\n"
+           "                 [--quality standard|high] [--limiter on|off]\n"
+           "                 [--scl FILE.scl [--kbm FILE.kbm]]\n"
            "                 --out FILE.wav\n"
            "      Renders a MIDI file (all tracks, with its tempo map) or a built-in phrase\n"
            "      to a 32-bit float WAV file. --preset takes an index of the preset list or\n"
@@ -115,8 +116,15 @@ juce::String helpText()
            "      --param sets a parameter's plain value after the preset (repeatable).\n"
            "      Defaults: 48000 Hz, blocks of 512, stereo, and a tail that lasts until the\n"
            "      output has been below -90 dBFS for 100 ms (at most 10 s).\n"
-           "      --quality high renders each note at 4, 8 or 16 times the rate by its pitch\n"
-           "      (less aliasing, about four times the work); the default is standard.\n"
+           "      --quality high renders each note at 4, 8 or 16 times the rate by the\n"
+           "      highest pitch a bend can take it to (less aliasing); the default is\n"
+           "      standard. Measured for 16 held voices, High costs 3.4x Standard's\n"
+           "      processing on E2..G#4, 4.6x spread over C2..C6 and 13x all at C7. The\n"
+           "      file lines up with a Standard render to the sample (the latency of\n"
+           "      High is taken out).\n"
+           "      The output's limiter keeps every sample within 0 dBFS and leaves the\n"
+           "      samples unchanged while they stay below -1 dBFS; --limiter off renders\n"
+           "      without it (as a project saved before it existed plays).\n"
            "      --scl plays in a Scala scale, mapped by --kbm or, without it, with middle C\n"
            "      on the scale's first degree and note 69 at 440 Hz.\n"
            "      The render ends at the last event that reaches the synth plus the tail;\n"
@@ -175,9 +183,9 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
         else if (arg == "--preset" || arg == "--preset-file" || arg == "--param" ||
                  arg == "--midi" || arg == "--phrase" || arg == "--sample-rate" ||
                  arg == "--block-size" || arg == "--tail" || arg == "--out" || arg == "--quality" ||
-                 arg == "--max-length" || arg == "--audition" || arg == "--jobs" ||
-                 arg == "--scl" || arg == "--kbm" || arg == "--similar" || arg == "--count" ||
-                 arg == "--timbre-table")
+                 arg == "--limiter" || arg == "--max-length" || arg == "--audition" ||
+                 arg == "--jobs" || arg == "--scl" || arg == "--kbm" || arg == "--similar" ||
+                 arg == "--count" || arg == "--timbre-table")
         {
             if (!hasValue)
                 return needsValue (arg);
@@ -235,6 +243,17 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
                     return "--quality must be standard or high, got '" + v + "'";
 
                 cl.highQuality = v.equalsIgnoreCase ("high");
+                continue;
+            }
+
+            if (arg == "--limiter")
+            {
+                sawRenderOption = true;
+
+                if (!v.equalsIgnoreCase ("on") && !v.equalsIgnoreCase ("off"))
+                    return "--limiter must be on or off, got '" + v + "'";
+
+                cl.limiter = v.equalsIgnoreCase ("on");
                 continue;
             }
 
@@ -316,6 +335,9 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
                 auto& file = arg == "--scl" ? cl.scaleFile : cl.mapFile;
                 if (file != juce::File())
                     return arg + " is given twice";
+                // An empty name would name the current folder.
+                if (v.trim().isEmpty())
+                    return arg + " needs a file name";
                 file = argumentFile (v);
             }
             else if (arg == "--max-length")
@@ -495,6 +517,7 @@ int runRender (const CommandLine& cl)
 
     processor.setQuality (cl.highQuality ? FmSynthAudioProcessor::Quality::high
                                          : FmSynthAudioProcessor::Quality::standard);
+    processor.setLimiterEnabled (cl.limiter);
 
     if (!prepareProcessor (processor, settings))
         return fail ("the processor does not accept " + juce::String (settings.numChannels) +

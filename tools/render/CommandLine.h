@@ -31,7 +31,8 @@ struct CommandLine
     int blockSize = 512;
     double tailSeconds = -1.0; // below 0: until quiet
     bool mono = false;
-    bool highQuality = false; // --quality high: voices oversampled 4x
+    bool highQuality = false; // --quality high: voices oversampled 4, 8 or 16 times
+    bool limiter = true;      // --limiter off: the output's safety stage bypassed
     juce::File scaleFile;     // --scl: a Scala scale instead of standard tuning
     juce::File mapFile;       // --kbm: its keyboard map (needs --scl)
     juce::File out;

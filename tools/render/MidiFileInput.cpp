@@ -184,8 +184,12 @@ void convertTicksToSeconds (juce::MidiFile& file)
 
 bool appendInOrder (juce::MidiBuffer& buffer, const juce::MidiMessage& message, int samplePosition)
 {
-    const int numBytes = message.getRawDataSize();
+    return appendInOrder (buffer, message.getRawData(), message.getRawDataSize(), samplePosition);
+}
 
+bool appendInOrder (juce::MidiBuffer& buffer, const juce::uint8* data, int numBytes,
+                    int samplePosition)
+{
     if (numBytes <= 0)
         return true;
 
@@ -200,7 +204,7 @@ bool appendInOrder (juce::MidiBuffer& buffer, const juce::MidiMessage& message, 
     std::memcpy (header + sizeof (position), &size, sizeof (size));
 
     buffer.data.addArray (static_cast<const juce::uint8*> (header), (int) sizeof (header));
-    buffer.data.addArray (message.getRawData(), numBytes);
+    buffer.data.addArray (data, numBytes);
     return true;
 }
 

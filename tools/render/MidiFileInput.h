@@ -44,4 +44,7 @@ bool isWholeMetaEvent (const juce::MidiMessage& m);
 // juce::MidiBuffer::addEvent would store it, without its search from the start
 // of the buffer. False (and nothing added) for an event too long to store.
 bool appendInOrder (juce::MidiBuffer& buffer, const juce::MidiMessage& message, int samplePosition);
+// The same for an event given by its bytes.
+bool appendInOrder (juce::MidiBuffer& buffer, const juce::uint8* data, int numBytes,
+                    int samplePosition);
 } // namespace render

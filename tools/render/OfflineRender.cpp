@@ -1,5 +1,7 @@
 #include "OfflineRender.h"
 
+#include "MidiFileInput.h"
+
 #include "Interrupt.h"
 
 #include <cmath>
@@ -29,10 +31,15 @@ juce::int64 renderOffline (FmSynthAudioProcessor& processor, const juce::MidiBuf
     if (!midi.isEmpty())
         lastEventSample = std::max (lastEventSample, (juce::int64) midi.getLastEventTime());
 
+    // The processor's output lags its input by its latency (High quality's decimators): the
+    // first `latency` samples are dropped and the render runs that much longer, so that the
+    // file lines up with a render without latency to the sample.
+    const auto latency = (juce::int64) std::max (0, processor.getLatencySamples());
+
     const bool untilQuiet = settings.tailSeconds < 0.0;
     const auto tailSamples = (juce::int64) std::llround (
         (untilQuiet ? settings.maxQuietTailSeconds : settings.tailSeconds) * rate);
-    const juce::int64 limit = lastEventSample + tailSamples;
+    const juce::int64 limit = lastEventSample + tailSamples + latency;
 
     const float quietLevel = (float) juce::Decibels::decibelsToGain (kQuietDb, -1000.0);
     const auto quietNeeded =
@@ -41,10 +48,12 @@ juce::int64 renderOffline (FmSynthAudioProcessor& processor, const juce::MidiBuf
 
     const int channels = settings.numChannels;
     juce::AudioBuffer<float> block (channels, settings.blockSize);
+    juce::AudioBuffer<float> shifted (channels, settings.blockSize);
     juce::MidiBuffer blockMidi;
     auto nextEvent = midi.begin();
 
     juce::int64 pos = 0;
+    juce::int64 written = 0;
 
     while (pos < limit && !interruptRequested())
     {
@@ -53,22 +62,28 @@ juce::int64 renderOffline (FmSynthAudioProcessor& processor, const juce::MidiBuf
 
         blockMidi.clear();
 
+        // The events come in time order, so each is appended after the last:
+        // MidiBuffer::addEvent would search the block's events from the start
+        // for every one (quadratic when thousands fall into one block).
         for (; nextEvent != midi.end() && (*nextEvent).samplePosition < pos + n; ++nextEvent)
         {
             const auto event = *nextEvent;
-            blockMidi.addEvent (event.data, event.numBytes, (int) (event.samplePosition - pos));
+            appendInOrder (blockMidi, event.data, event.numBytes,
+                           (int) (event.samplePosition - pos));
         }
 
         processor.processBlock (block, blockMidi);
 
+        // Sample i of the block is sample pos + i - latency of the file.
+        const int dropped = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, latency - pos);
         int keep = n;
         bool finished = false;
 
         if (untilQuiet)
         {
             // Only the samples from the last event on count towards the quiet run.
-            const int first =
-                (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, lastEventSample - pos);
+            const int first = (int) juce::jlimit ((juce::int64) dropped, (juce::int64) n,
+                                                  lastEventSample + latency - pos);
 
             for (int i = first; i < n && !finished; ++i)
             {
@@ -87,7 +102,19 @@ juce::int64 renderOffline (FmSynthAudioProcessor& processor, const juce::MidiBuf
             }
         }
 
-        sink (block, keep);
+        if (dropped == 0)
+            sink (block, keep);
+        else if (keep > dropped)
+        {
+            shifted.setSize (channels, keep - dropped, false, false, true);
+
+            for (int ch = 0; ch < channels; ++ch)
+                shifted.copyFrom (ch, 0, block, ch, dropped, keep - dropped);
+
+            sink (shifted, keep - dropped);
+        }
+
+        written += keep - dropped;
         pos += keep;
 
         if (progress)
@@ -97,7 +124,7 @@ juce::int64 renderOffline (FmSynthAudioProcessor& processor, const juce::MidiBuf
             break;
     }
 
-    return pos;
+    return written;
 }
 
 juce::AudioBuffer<float> renderToBuffer (FmSynthAudioProcessor& processor,

@@ -38,9 +38,11 @@ using ProgressCallback = std::function<void (double fraction)>;
 
 // Renders from sample 0 through lastEventSample (at least as far as the last event
 // in midi) and then the tail, feeding each block the events that fall in it.
-// The processor must be prepared with the same settings. Stops early when a
-// signal asked the program to stop (Interrupt.h). Returns the number of samples
-// rendered.
+// The processor must be prepared with the same settings. The processor's latency
+// is taken out: its first getLatencySamples() samples are not handed on and the
+// render runs as much longer, so every event sounds at its own sample whatever the
+// quality. Stops early when a signal asked the program to stop (Interrupt.h).
+// Returns the number of samples handed on.
 juce::int64 renderOffline (FmSynthAudioProcessor& processor, const juce::MidiBuffer& midi,
                            juce::int64 lastEventSample, const RenderSettings& settings,
                            const BlockSink& sink, const ProgressCallback& progress = {});

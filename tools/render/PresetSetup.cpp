@@ -150,6 +150,11 @@ bool parseNumber (const juce::String& text, double& value)
     if (trimmed.empty())
         return false;
 
+    // Decimal numbers only: strtod also reads hexadecimal ("0x10" as 16),
+    // which nobody means here.
+    if (trimmed.find_first_not_of ("0123456789+-.eE") != std::string::npos)
+        return false;
+
     char* end = nullptr;
     errno = 0;
     value = std::strtod (trimmed.c_str(), &end);
