@@ -63,7 +63,12 @@ PresetBrowser::PresetBrowser (presets::PresetLibrary& presetLibrary,
     similar.onRecall = [this] (int index) { recall (index); };
     addAndMakeVisible (similar);
 
-    timbreCache.onFeaturesReady = [this] { updateSimilar(); };
+    // While closed nothing shows the neighbours; open() works them out afresh.
+    timbreCache.onFeaturesReady = [this]
+    {
+        if (isVisible())
+            updateSimilar();
+    };
 
     setSize (kWidth, kHeight);
     refreshList();

@@ -45,7 +45,8 @@ const ParamOverride kFMPunch[] = {
     { "op3_sustain", 0 },    { "op3_release", 0.1 },      { "op4_level", 0.2 },
     { "op4_attack", 0.002 }, { "op4_decay", 0.05 },       { "op4_sustain", 0 },
     { "op4_release", 0.1 },  { "filter_type", 1 },        { "filter_cutoff", 900 },
-    { "filter_reso", 1.2 },  { "macro_brightness", 0.6 },
+    { "filter_reso", 1.2 },  { "macro_brightness", 0.6 }, { "op1_velocity", 0.2 },
+    { "op2_velocity", 0.6 }, { "op3_velocity", 0.6 },     { "op4_velocity", 0.6 },
 };
 
 // Acid Growl (2): a saw carrier pushed by a decaying 1:1 modulator into a resonant low-pass.
@@ -59,6 +60,8 @@ const ParamOverride kAcidGrowl[] = {
     { "op4_level", 0.15 },    { "op4_attack", 0.002 }, { "op4_decay", 0.1 },
     { "op4_sustain", 0 },     { "op4_release", 0.1 },  { "filter_type", 1 },
     { "filter_cutoff", 700 }, { "filter_reso", 6 },    { "macro_brightness", 0.65 },
+    { "op1_velocity", 0.2 },  { "op2_velocity", 0.6 }, { "op3_velocity", 0.6 },
+    { "op4_velocity", 0.6 },
 };
 
 // Round Bass (3): a softly modulated sine at the note over a clean sine an octave below.
@@ -86,6 +89,8 @@ const ParamOverride kSlapBass[] = {
     { "op4_level", 0.3 },      { "op4_attack", 0.001 }, { "op4_decay", 0.04 },
     { "op4_sustain", 0 },      { "op4_release", 0.08 }, { "filter_type", 1 },
     { "filter_cutoff", 1500 }, { "filter_reso", 1.5 },  { "macro_brightness", 0.6 },
+    { "op1_velocity", 0.2 },   { "op2_velocity", 0.6 }, { "op3_velocity", 0.6 },
+    { "op4_velocity", 0.6 },
 };
 
 // Dub Sub (5): a sub-octave sine with only a breath of modulation, held long, in a touch of room.
@@ -113,6 +118,8 @@ const ParamOverride kMetalBass[] = {
     { "op4_level", 0.1 },      { "op4_attack", 0.002 }, { "op4_decay", 0.1 },
     { "op4_sustain", 0 },      { "op4_release", 0.1 },  { "filter_type", 1 },
     { "filter_cutoff", 1400 }, { "filter_reso", 2 },    { "macro_brightness", 0.55 },
+    { "op1_velocity", 0.2 },   { "op2_velocity", 0.6 }, { "op3_velocity", 0.6 },
+    { "op4_velocity", 0.6 },
 };
 
 // Funk Bass (7): two carriers: op1 popped by op3 and a square op2 barked by op4, into a peaky
@@ -126,7 +133,8 @@ const ParamOverride kFunkBass[] = {
     { "op3_sustain", 0.1 },    { "op3_release", 0.1 },  { "op4_coarse", 2 },
     { "op4_level", 0.3 },      { "op4_attack", 0.002 }, { "op4_decay", 0.08 },
     { "op4_sustain", 0.05 },   { "op4_release", 0.1 },  { "filter_type", 1 },
-    { "filter_cutoff", 1200 }, { "filter_reso", 3 },
+    { "filter_cutoff", 1200 }, { "filter_reso", 3 },    { "op1_velocity", 0.2 },
+    { "op2_velocity", 0.2 },   { "op3_velocity", 0.6 }, { "op4_velocity", 0.6 },
 };
 
 // Deep House Bass (8): a warm 1:1 carrier and a sub-octave carrier, rounded by a resonant low-pass.
@@ -182,6 +190,8 @@ const ParamOverride kRubberBass[] = {
     { "op4_decay", 0.08 },   { "op4_sustain", 0 },      { "op4_release", 0.1 },
     { "pitch_depth", 3 },    { "pitch_attack", 0.001 }, { "pitch_decay", 0.06 },
     { "filter_type", 1 },    { "filter_cutoff", 700 },  { "filter_reso", 3 },
+    { "op1_velocity", 0.2 }, { "op2_velocity", 0.6 },   { "op3_velocity", 0.6 },
+    { "op4_velocity", 0.6 },
 };
 
 // Grime Bass (66): a square carrier with a sustained octave modulator: a hollow, growling tone.
@@ -210,7 +220,8 @@ const ParamOverride kDonkBass[] = {
     { "op4_attack", 0.001 },  { "op4_decay", 0.04 },   { "op4_sustain", 0 },
     { "op4_release", 0.08 },  { "pitch_depth", 12 },   { "pitch_attack", 0.001 },
     { "pitch_decay", 0.015 }, { "filter_type", 1 },    { "filter_cutoff", 1400 },
-    { "filter_reso", 2.5 },
+    { "filter_reso", 2.5 },   { "op1_velocity", 0.2 }, { "op2_velocity", 0.6 },
+    { "op3_velocity", 0.6 },  { "op4_velocity", 0.6 },
 };
 
 // Wobble Bass (68): a saw carrier with a sustained growl; the mod wheel brings in a triangle
@@ -229,7 +240,8 @@ const ParamOverride kWobbleBass[] = {
     { "macro_movement", 0.6 },
 };
 
-// Mono Bass (69): a saw through a low-pass with a short modulated edge: the plain analogue bass.
+// Mono Bass (69): a saw through a low-pass with a short modulated edge: the plain analogue bass,
+// one note at a time, sliding between overlapping notes; a harder touch bites more.
 const ParamOverride kMonoBass[] = {
     { "algorithm", 1 },      { "op1_wave", 3 },       { "op1_level", 0.95 },
     { "op1_attack", 0.002 }, { "op1_decay", 0.3 },    { "op1_sustain", 0.75 },
@@ -239,7 +251,9 @@ const ParamOverride kMonoBass[] = {
     { "op3_sustain", 0 },    { "op3_release", 0.1 },  { "op4_level", 0.05 },
     { "op4_attack", 0.002 }, { "op4_decay", 0.1 },    { "op4_sustain", 0 },
     { "op4_release", 0.1 },  { "filter_type", 1 },    { "filter_cutoff", 650 },
-    { "filter_reso", 2.2 },
+    { "filter_reso", 2.2 },  { "voice_mode", 1 },     { "glide_time", 0.04 },
+    { "op1_velocity", 0.3 }, { "op2_velocity", 0.7 }, { "op3_velocity", 0.7 },
+    { "op4_velocity", 0.7 },
 };
 
 // Tape Bass (70): a triangle and a sub sine a few cents apart, with slow chorus for tape wobble.
@@ -257,10 +271,11 @@ const ParamOverride kTapeBass[] = {
     { "cho_mix", 0.15 },      { "macro_brightness", 0.4 },
 };
 
-// 808 Glide (71): a long sub-octave boom whose pitch falls five semitones into the note.
+// 808 Glide (71): a long sub-octave boom whose pitch falls five semitones into the note; played
+// legato, each overlapping note slides into the next without a new hit.
 const ParamOverride k808Glide[] = {
-    { "algorithm", 1 },        { "op1_coarse", 0.5 },   { "op1_level", 0.44 },
-    { "op1_attack", 0.001 },   { "op1_decay", 1.2 },    { "op1_sustain", 0.3 },
+    { "algorithm", 1 },        { "op1_coarse", 0.5 },   { "op1_level", 0.75 },
+    { "op1_attack", 0.001 },   { "op1_decay", 1.2 },    { "op1_sustain", 0.4 },
     { "op1_release", 0.4 },    { "op2_level", 0.12 },   { "op2_attack", 0.001 },
     { "op2_decay", 0.1 },      { "op2_sustain", 0 },    { "op2_release", 0.4 },
     { "op3_coarse", 2 },       { "op3_level", 0.08 },   { "op3_attack", 0.001 },
@@ -269,6 +284,7 @@ const ParamOverride k808Glide[] = {
     { "op4_sustain", 0 },      { "op4_release", 0.4 },  { "pitch_depth", 5 },
     { "pitch_attack", 0.001 }, { "pitch_decay", 0.12 }, { "filter_type", 1 },
     { "filter_cutoff", 500 },  { "filter_reso", 1.2 },  { "master", 0.8 },
+    { "voice_mode", 2 },       { "glide_time", 0.09 },  { "op2_velocity", 0.5 },
 };
 
 // Garage Bass (72): a modulated carrier at the note plus a square sub an octave down, through a
@@ -283,6 +299,8 @@ const ParamOverride kGarageBass[] = {
     { "op4_coarse", 2 },     { "op4_level", 0.2 },      { "op4_attack", 0.002 },
     { "op4_decay", 0.1 },    { "op4_sustain", 0 },      { "op4_release", 0.12 },
     { "filter_type", 1 },    { "filter_cutoff", 1000 }, { "filter_reso", 2.8 },
+    { "op1_velocity", 0.2 }, { "op2_velocity", 0.2 },   { "op3_velocity", 0.6 },
+    { "op4_velocity", 0.6 },
 };
 
 // Cold Bass (73): a glassy octave modulator and a little 3.5 shimmer, chorused, for a thin, cold
@@ -331,7 +349,8 @@ const ParamOverride kWurlitzer[] = {
     { "op4_attack", 0.003 }, { "op4_decay", 0.15 },     { "op4_sustain", 0.1 },
     { "op4_release", 0.4 },  { "lfo_rate", 5.5 },       { "lfo_level", 0.3 },
     { "filter_type", 1 },    { "filter_cutoff", 4000 }, { "filter_reso", 0.9 },
-    { "rev_mix", 0.2 },
+    { "rev_mix", 0.2 },      { "op1_velocity", 0.3 },   { "op2_velocity", 0.7 },
+    { "op3_velocity", 0.3 }, { "op4_velocity", 0.7 },
 };
 
 // Jazz Organ (12): four sine drawbars (16', 8', 4', 2 2/3') that start and stop at once, with a
@@ -373,6 +392,8 @@ const ParamOverride kMellowKeys[] = {
     { "op4_attack", 0.003 }, { "op4_decay", 0.3 },    { "op4_sustain", 0 },
     { "op4_release", 0.5 },  { "filter_type", 1 },    { "filter_cutoff", 2500 },
     { "cho_mix", 0.25 },     { "rev_mix", 0.25 },     { "macro_brightness", 0.4 },
+    { "op1_velocity", 0.3 }, { "op2_velocity", 0.7 }, { "op3_velocity", 0.7 },
+    { "op4_velocity", 0.7 },
 };
 
 // Honky Tonk (15): two piano strings 20 cents apart, each struck by its own 1:1 modulator.
@@ -414,7 +435,8 @@ const ParamOverride kVintageEP[] = {
     { "op4_attack", 0.003 }, { "op4_decay", 0.05 },     { "op4_sustain", 0 },
     { "op4_release", 0.5 },  { "lfo_rate", 4.5 },       { "lfo_level", 0.25 },
     { "filter_type", 1 },    { "filter_cutoff", 5000 }, { "cho_rate", 0.5 },
-    { "cho_mix", 0.25 },     { "rev_mix", 0.2 },
+    { "cho_mix", 0.25 },     { "rev_mix", 0.2 },        { "op1_velocity", 0.3 },
+    { "op2_velocity", 0.7 }, { "op3_velocity", 0.3 },   { "op4_velocity", 0.7 },
 };
 
 // Music Box (18): small metal teeth: two high carriers whose 5:1 and 11:1 modulators ring out
@@ -455,7 +477,8 @@ const ParamOverride kSuitcaseEP[] = {
     { "op4_attack", 0.003 }, { "op4_decay", 0.08 },     { "op4_sustain", 0 },
     { "op4_release", 0.6 },  { "lfo_rate", 4.5 },       { "lfo_level", 0.4 },
     { "filter_type", 1 },    { "filter_cutoff", 3000 }, { "cho_mix", 0.6 },
-    { "rev_mix", 0.18 },
+    { "rev_mix", 0.18 },     { "op1_velocity", 0.3 },   { "op2_velocity", 0.7 },
+    { "op3_velocity", 0.3 }, { "op4_velocity", 0.7 },
 };
 
 // Dyno Piano (75): a brighter tine piano: a stronger 1:1 body modulator and a 15:1 bark.
@@ -468,6 +491,8 @@ const ParamOverride kDynoPiano[] = {
     { "op3_release", 0.5 },  { "op4_coarse", 15 },    { "op4_level", 0.35 },
     { "op4_attack", 0.002 }, { "op4_decay", 0.05 },   { "op4_sustain", 0 },
     { "op4_release", 0.5 },  { "cho_mix", 0.3 },      { "macro_brightness", 0.65 },
+    { "op1_velocity", 0.3 }, { "op2_velocity", 0.7 }, { "op3_velocity", 0.3 },
+    { "op4_velocity", 0.7 },
 };
 
 // Toy Piano (76): a short struck tone with a 3.5 modulator and a clinking octave carrier.
@@ -578,7 +603,8 @@ const ParamOverride kDustyKeys[] = {
     { "op4_sustain", 0 },        { "op4_release", 0.45 }, { "filter_type", 1 },
     { "filter_cutoff", 1800 },   { "filter_reso", 1.2 },  { "cho_rate", 0.35 },
     { "cho_depth", 0.7 },        { "cho_mix", 0.35 },     { "rev_mix", 0.15 },
-    { "macro_brightness", 0.4 },
+    { "macro_brightness", 0.4 }, { "op1_velocity", 0.3 }, { "op2_velocity", 0.7 },
+    { "op3_velocity", 0.3 },     { "op4_velocity", 0.7 },
 };
 
 //==============================================================================
@@ -663,7 +689,7 @@ const ParamOverride kAnalogBrassPad[] = {
     { "op4_level", 0.45 },     { "op4_attack", 0.6 },   { "op4_decay", 0.8 },
     { "op4_sustain", 0.6 },    { "op4_release", 0.8 },  { "filter_type", 1 },
     { "filter_cutoff", 3000 }, { "filter_reso", 1.2 },  { "cho_mix", 0.35 },
-    { "rev_mix", 0.35 },
+    { "rev_mix", 0.35 },       { "op3_velocity", 0.5 }, { "op4_velocity", 0.5 },
 };
 
 // Cloud Pad (25): triangles 18 cents apart with a sine octave above and below, slow and very wet.
@@ -701,17 +727,17 @@ const ParamOverride kEvolvingPad[] = {
 // Vocal Pad (27): a carrier at the note and a quiet one at three times it, like a vowel's formant,
 // with a peaky filter.
 const ParamOverride kVocalPad[] = {
-    { "algorithm", 3 },        { "op1_level", 0.74 },  { "op1_attack", 0.5 },
-    { "op1_decay", 0.8 },      { "op1_sustain", 0.9 }, { "op1_release", 1.5 },
-    { "op2_coarse", 3 },       { "op2_fine", 6 },      { "op2_level", 0.3 },
-    { "op2_attack", 0.6 },     { "op2_decay", 0.8 },   { "op2_sustain", 0.85 },
-    { "op2_release", 1.5 },    { "op3_level", 0.25 },  { "op3_attack", 0.6 },
-    { "op3_decay", 0.8 },      { "op3_sustain", 0.7 }, { "op3_release", 1.5 },
-    { "op4_coarse", 2 },       { "op4_level", 0.15 },  { "op4_attack", 0.7 },
-    { "op4_decay", 0.8 },      { "op4_sustain", 0.6 }, { "op4_release", 1.5 },
-    { "lfo_rate", 5 },         { "lfo_pitch", 0.15 },  { "filter_type", 1 },
-    { "filter_cutoff", 2200 }, { "filter_reso", 3 },   { "cho_mix", 0.5 },
-    { "rev_mix", 0.5 },
+    { "algorithm", 3 },        { "op1_level", 0.74 },       { "op1_attack", 0.5 },
+    { "op1_decay", 0.8 },      { "op1_sustain", 0.9 },      { "op1_release", 1.5 },
+    { "op2_coarse", 3 },       { "op2_fine", 6 },           { "op2_level", 0.3 },
+    { "op2_attack", 0.6 },     { "op2_decay", 0.8 },        { "op2_sustain", 0.85 },
+    { "op2_release", 1.5 },    { "op3_level", 0.25 },       { "op3_attack", 0.6 },
+    { "op3_decay", 0.8 },      { "op3_sustain", 0.7 },      { "op3_release", 1.5 },
+    { "op4_coarse", 2 },       { "op4_level", 0.15 },       { "op4_attack", 0.7 },
+    { "op4_decay", 0.8 },      { "op4_sustain", 0.6 },      { "op4_release", 1.5 },
+    { "lfo_rate", 5 },         { "lfo_pitch", 0.15 },       { "filter_type", 1 },
+    { "filter_cutoff", 2200 }, { "filter_reso", 3 },        { "cho_mix", 0.5 },
+    { "rev_mix", 0.5 },        { "pressure_vibrato", 0.3 },
 };
 
 // Night Pad (28): two triangles 12 cents apart, barely modulated, under a dark filter in a large
@@ -946,16 +972,17 @@ const ParamOverride kFMScream[] = {
 
 // Smooth Lead (32): a sine lead with a light 1:1 modulator, soft attack, echo and wheel vibrato.
 const ParamOverride kSmoothLead[] = {
-    { "algorithm", 1 },      { "op1_level", 0.9 },      { "op1_attack", 0.02 },
-    { "op1_decay", 0.3 },    { "op1_sustain", 0.85 },   { "op1_release", 0.35 },
-    { "op2_level", 0.25 },   { "op2_attack", 0.02 },    { "op2_decay", 0.3 },
-    { "op2_sustain", 0.6 },  { "op2_release", 0.35 },   { "op3_coarse", 2 },
-    { "op3_level", 0.1 },    { "op3_attack", 0.02 },    { "op3_decay", 0.3 },
-    { "op3_sustain", 0.5 },  { "op3_release", 0.35 },   { "op4_level", 0.05 },
-    { "op4_attack", 0.02 },  { "op4_decay", 0.3 },      { "op4_sustain", 0.5 },
-    { "op4_release", 0.35 }, { "lfo_rate", 5 },         { "lfo_pitch", 0.2 },
-    { "filter_type", 1 },    { "filter_cutoff", 2500 }, { "filter_reso", 0.9 },
-    { "dly_time", 375 },     { "dly_mix", 0.25 },       { "rev_mix", 0.25 },
+    { "algorithm", 1 },          { "op1_level", 0.9 },      { "op1_attack", 0.02 },
+    { "op1_decay", 0.3 },        { "op1_sustain", 0.85 },   { "op1_release", 0.35 },
+    { "op2_level", 0.25 },       { "op2_attack", 0.02 },    { "op2_decay", 0.3 },
+    { "op2_sustain", 0.6 },      { "op2_release", 0.35 },   { "op3_coarse", 2 },
+    { "op3_level", 0.1 },        { "op3_attack", 0.02 },    { "op3_decay", 0.3 },
+    { "op3_sustain", 0.5 },      { "op3_release", 0.35 },   { "op4_level", 0.05 },
+    { "op4_attack", 0.02 },      { "op4_decay", 0.3 },      { "op4_sustain", 0.5 },
+    { "op4_release", 0.35 },     { "lfo_rate", 5 },         { "lfo_pitch", 0.2 },
+    { "filter_type", 1 },        { "filter_cutoff", 2500 }, { "filter_reso", 0.9 },
+    { "dly_time", 375 },         { "dly_mix", 0.25 },       { "rev_mix", 0.25 },
+    { "pressure_vibrato", 0.5 },
 };
 
 // Square Lead (33): two square carriers 7 cents apart, the first with an octave modulator.
@@ -983,21 +1010,23 @@ const ParamOverride kBrassLead[] = {
     { "op3_release", 0.25 }, { "op4_coarse", 2 },     { "op4_level", 0.1 },
     { "op4_attack", 0.05 },  { "op4_decay", 0.3 },    { "op4_sustain", 0.3 },
     { "op4_release", 0.25 }, { "filter_type", 1 },    { "filter_cutoff", 4000 },
-    { "filter_reso", 1.3 },  { "rev_mix", 0.2 },
+    { "filter_reso", 1.3 },  { "rev_mix", 0.2 },      { "pressure_vibrato", 0.4 },
+    { "op1_velocity", 0.2 }, { "op2_velocity", 0.6 }, { "op3_velocity", 0.6 },
+    { "op4_velocity", 0.6 },
 };
 
 // Whistle Lead (35): an almost pure sine with a slow attack and vibrato on the wheel, high-passed.
 const ParamOverride kWhistleLead[] = {
-    { "algorithm", 1 },     { "op1_level", 0.95 },    { "op1_attack", 0.04 },
-    { "op1_decay", 0.3 },   { "op1_sustain", 0.9 },   { "op1_release", 0.3 },
-    { "op2_level", 0.05 },  { "op2_attack", 0.04 },   { "op2_decay", 0.3 },
-    { "op2_sustain", 0.5 }, { "op2_release", 0.3 },   { "op3_coarse", 4 },
-    { "op3_level", 0.03 },  { "op3_attack", 0.04 },   { "op3_decay", 0.3 },
-    { "op3_sustain", 0.5 }, { "op3_release", 0.3 },   { "op4_level", 0.02 },
-    { "op4_attack", 0.04 }, { "op4_decay", 0.3 },     { "op4_sustain", 0.5 },
-    { "op4_release", 0.3 }, { "lfo_rate", 5.5 },      { "lfo_pitch", 0.25 },
-    { "filter_type", 2 },   { "filter_cutoff", 200 }, { "dly_mix", 0.2 },
-    { "rev_mix", 0.3 },
+    { "algorithm", 1 },     { "op1_level", 0.95 },       { "op1_attack", 0.04 },
+    { "op1_decay", 0.3 },   { "op1_sustain", 0.9 },      { "op1_release", 0.3 },
+    { "op2_level", 0.05 },  { "op2_attack", 0.04 },      { "op2_decay", 0.3 },
+    { "op2_sustain", 0.5 }, { "op2_release", 0.3 },      { "op3_coarse", 4 },
+    { "op3_level", 0.03 },  { "op3_attack", 0.04 },      { "op3_decay", 0.3 },
+    { "op3_sustain", 0.5 }, { "op3_release", 0.3 },      { "op4_level", 0.02 },
+    { "op4_attack", 0.04 }, { "op4_decay", 0.3 },        { "op4_sustain", 0.5 },
+    { "op4_release", 0.3 }, { "lfo_rate", 5.5 },         { "lfo_pitch", 0.25 },
+    { "filter_type", 2 },   { "filter_cutoff", 200 },    { "dly_mix", 0.2 },
+    { "rev_mix", 0.3 },     { "pressure_vibrato", 0.5 },
 };
 
 // Neon Lead (36): a modulated saw and a square an octave up, bright and chorused, with a short
@@ -1019,16 +1048,16 @@ const ParamOverride kNeonLead[] = {
 // Violin Lead (37): a bowed 1:1 tone whose modulator swells in after the carrier, with wheel
 // vibrato.
 const ParamOverride kViolinLead[] = {
-    { "algorithm", 1 },     { "op1_level", 0.9 },      { "op1_attack", 0.08 },
-    { "op1_decay", 0.4 },   { "op1_sustain", 0.85 },   { "op1_release", 0.3 },
-    { "op2_level", 0.5 },   { "op2_attack", 0.12 },    { "op2_decay", 0.4 },
-    { "op2_sustain", 0.6 }, { "op2_release", 0.3 },    { "op3_coarse", 3 },
-    { "op3_level", 0.2 },   { "op3_attack", 0.1 },     { "op3_decay", 0.4 },
-    { "op3_sustain", 0.5 }, { "op3_release", 0.3 },    { "op4_level", 0.1 },
-    { "op4_attack", 0.1 },  { "op4_decay", 0.4 },      { "op4_sustain", 0.5 },
-    { "op4_release", 0.3 }, { "lfo_rate", 5.5 },       { "lfo_pitch", 0.3 },
-    { "filter_type", 1 },   { "filter_cutoff", 4500 }, { "filter_reso", 1.5 },
-    { "rev_mix", 0.3 },
+    { "algorithm", 1 },     { "op1_level", 0.9 },        { "op1_attack", 0.08 },
+    { "op1_decay", 0.4 },   { "op1_sustain", 0.85 },     { "op1_release", 0.3 },
+    { "op2_level", 0.5 },   { "op2_attack", 0.12 },      { "op2_decay", 0.4 },
+    { "op2_sustain", 0.6 }, { "op2_release", 0.3 },      { "op3_coarse", 3 },
+    { "op3_level", 0.2 },   { "op3_attack", 0.1 },       { "op3_decay", 0.4 },
+    { "op3_sustain", 0.5 }, { "op3_release", 0.3 },      { "op4_level", 0.1 },
+    { "op4_attack", 0.1 },  { "op4_decay", 0.4 },        { "op4_sustain", 0.5 },
+    { "op4_release", 0.3 }, { "lfo_rate", 5.5 },         { "lfo_pitch", 0.3 },
+    { "filter_type", 1 },   { "filter_cutoff", 4500 },   { "filter_reso", 1.5 },
+    { "rev_mix", 0.3 },     { "pressure_vibrato", 0.6 },
 };
 
 // Laser Lead (38): each note starts an octave high and drops into pitch in 60 ms; bright and
@@ -1076,18 +1105,21 @@ const ParamOverride kSyncLead[] = {
     { "dly_mix", 0.2 },
 };
 
-// Porta Lead (95): every note glides up two semitones into pitch, as with portamento.
+// Porta Lead (95): a mono lead whose every note glides into pitch from the last one, as with
+// portamento; pressure adds vibrato.
 const ParamOverride kPortaLead[] = {
-    { "algorithm", 1 },        { "op1_level", 0.9 },    { "op1_attack", 0.01 },
-    { "op1_decay", 0.3 },      { "op1_sustain", 0.85 }, { "op1_release", 0.3 },
-    { "op2_level", 0.35 },     { "op2_attack", 0.01 },  { "op2_decay", 0.3 },
-    { "op2_sustain", 0.6 },    { "op2_release", 0.3 },  { "op3_coarse", 2 },
-    { "op3_level", 0.15 },     { "op3_attack", 0.01 },  { "op3_decay", 0.3 },
-    { "op3_sustain", 0.5 },    { "op3_release", 0.3 },  { "op4_level", 0.1 },
-    { "op4_attack", 0.01 },    { "op4_decay", 0.3 },    { "op4_sustain", 0.5 },
-    { "op4_release", 0.3 },    { "pitch_depth", -2 },   { "pitch_attack", 0.001 },
-    { "pitch_decay", 0.12 },   { "lfo_pitch", 0.25 },   { "filter_type", 1 },
-    { "filter_cutoff", 4000 }, { "dly_mix", 0.25 },     { "rev_mix", 0.2 },
+    { "algorithm", 1 },          { "op1_level", 0.9 },    { "op1_attack", 0.01 },
+    { "op1_decay", 0.3 },        { "op1_sustain", 0.85 }, { "op1_release", 0.3 },
+    { "op2_level", 0.35 },       { "op2_attack", 0.01 },  { "op2_decay", 0.3 },
+    { "op2_sustain", 0.6 },      { "op2_release", 0.3 },  { "op3_coarse", 2 },
+    { "op3_level", 0.15 },       { "op3_attack", 0.01 },  { "op3_decay", 0.3 },
+    { "op3_sustain", 0.5 },      { "op3_release", 0.3 },  { "op4_level", 0.1 },
+    { "op4_attack", 0.01 },      { "op4_decay", 0.3 },    { "op4_sustain", 0.5 },
+    { "op4_release", 0.3 },      { "lfo_pitch", 0.25 },   { "filter_type", 1 },
+    { "filter_cutoff", 4000 },   { "dly_mix", 0.25 },     { "rev_mix", 0.2 },
+    { "voice_mode", 1 },         { "glide_time", 0.12 },  { "glide_mode", 0 },
+    { "pressure_vibrato", 0.5 }, { "op2_velocity", 0.4 }, { "op3_velocity", 0.4 },
+    { "op4_velocity", 0.4 },
 };
 
 // Acid Lead (96): a saw with a decaying 1:1 modulator through a very resonant low-pass.
@@ -1106,16 +1138,16 @@ const ParamOverride kAcidLead[] = {
 
 // Flute Lead (97): a soft sine with a little 2:1 and 3:1 breath, a slow attack and wheel vibrato.
 const ParamOverride kFluteLead[] = {
-    { "algorithm", 1 },     { "op1_level", 0.95 },   { "op1_attack", 0.06 },
-    { "op1_decay", 0.3 },   { "op1_sustain", 0.85 }, { "op1_release", 0.25 },
-    { "op2_level", 0.12 },  { "op2_attack", 0.08 },  { "op2_decay", 0.3 },
-    { "op2_sustain", 0.6 }, { "op2_release", 0.25 }, { "op3_coarse", 2 },
-    { "op3_level", 0.05 },  { "op3_attack", 0.08 },  { "op3_decay", 0.3 },
-    { "op3_sustain", 0.5 }, { "op3_release", 0.25 }, { "op4_coarse", 3 },
-    { "op4_level", 0.05 },  { "op4_attack", 0.08 },  { "op4_decay", 0.3 },
-    { "op4_sustain", 0.5 }, { "op4_release", 0.25 }, { "lfo_rate", 5 },
-    { "lfo_pitch", 0.2 },   { "filter_type", 1 },    { "filter_cutoff", 4000 },
-    { "rev_mix", 0.3 },
+    { "algorithm", 1 },     { "op1_level", 0.95 },       { "op1_attack", 0.06 },
+    { "op1_decay", 0.3 },   { "op1_sustain", 0.85 },     { "op1_release", 0.25 },
+    { "op2_level", 0.12 },  { "op2_attack", 0.08 },      { "op2_decay", 0.3 },
+    { "op2_sustain", 0.6 }, { "op2_release", 0.25 },     { "op3_coarse", 2 },
+    { "op3_level", 0.05 },  { "op3_attack", 0.08 },      { "op3_decay", 0.3 },
+    { "op3_sustain", 0.5 }, { "op3_release", 0.25 },     { "op4_coarse", 3 },
+    { "op4_level", 0.05 },  { "op4_attack", 0.08 },      { "op4_decay", 0.3 },
+    { "op4_sustain", 0.5 }, { "op4_release", 0.25 },     { "lfo_rate", 5 },
+    { "lfo_pitch", 0.2 },   { "filter_type", 1 },        { "filter_cutoff", 4000 },
+    { "rev_mix", 0.3 },     { "pressure_vibrato", 0.5 },
 };
 
 // Growl Lead (98): a saw carrier under three modulators, one sub-octave, through a resonant
@@ -1158,7 +1190,7 @@ const ParamOverride kSaxLead[] = {
     { "op4_attack", 0.05 },  { "op4_decay", 0.3 },      { "op4_sustain", 0.4 },
     { "op4_release", 0.2 },  { "lfo_rate", 5 },         { "lfo_pitch", 0.2 },
     { "filter_type", 1 },    { "filter_cutoff", 3200 }, { "filter_reso", 2 },
-    { "rev_mix", 0.25 },     { "macro_body", 0.6 },
+    { "rev_mix", 0.25 },     { "macro_body", 0.6 },     { "pressure_vibrato", 0.5 },
 };
 
 // Trance Lead (101): two saws 24 cents apart, a saw octave and a sine sub, with a long dotted echo.
@@ -1179,16 +1211,17 @@ const ParamOverride kTranceLead[] = {
 
 // Theremin (102): a nearly pure sine that glides up into each note, with wide vibrato on the wheel.
 const ParamOverride kTheremin[] = {
-    { "algorithm", 1 },     { "op1_level", 0.95 },     { "op1_attack", 0.15 },
-    { "op1_decay", 0.3 },   { "op1_sustain", 0.95 },   { "op1_release", 0.5 },
-    { "op2_level", 0.08 },  { "op2_attack", 0.15 },    { "op2_decay", 0.3 },
-    { "op2_sustain", 0.8 }, { "op2_release", 0.5 },    { "op3_coarse", 2 },
-    { "op3_level", 0.03 },  { "op3_attack", 0.15 },    { "op3_decay", 0.3 },
-    { "op3_sustain", 0.5 }, { "op3_release", 0.5 },    { "op4_level", 0.02 },
-    { "op4_attack", 0.15 }, { "op4_decay", 0.3 },      { "op4_sustain", 0.5 },
-    { "op4_release", 0.5 }, { "pitch_depth", -1 },     { "pitch_attack", 0.001 },
-    { "pitch_decay", 0.2 }, { "lfo_rate", 6 },         { "lfo_pitch", 0.5 },
-    { "filter_type", 1 },   { "filter_cutoff", 3000 }, { "rev_mix", 0.35 },
+    { "algorithm", 1 },          { "op1_level", 0.95 },     { "op1_attack", 0.15 },
+    { "op1_decay", 0.3 },        { "op1_sustain", 0.95 },   { "op1_release", 0.5 },
+    { "op2_level", 0.08 },       { "op2_attack", 0.15 },    { "op2_decay", 0.3 },
+    { "op2_sustain", 0.8 },      { "op2_release", 0.5 },    { "op3_coarse", 2 },
+    { "op3_level", 0.03 },       { "op3_attack", 0.15 },    { "op3_decay", 0.3 },
+    { "op3_sustain", 0.5 },      { "op3_release", 0.5 },    { "op4_level", 0.02 },
+    { "op4_attack", 0.15 },      { "op4_decay", 0.3 },      { "op4_sustain", 0.5 },
+    { "op4_release", 0.5 },      { "pitch_depth", -1 },     { "pitch_attack", 0.001 },
+    { "pitch_decay", 0.2 },      { "lfo_rate", 6 },         { "lfo_pitch", 0.5 },
+    { "filter_type", 1 },        { "filter_cutoff", 3000 }, { "rev_mix", 0.35 },
+    { "pressure_vibrato", 0.7 },
 };
 
 // Rave Stab Lead (103): saws at the root, fifth and octave over a sine sub, with a short body: a
@@ -1236,6 +1269,8 @@ const ParamOverride kKarplusPluck[] = {
     { "op4_level", 0.2 },      { "op4_attack", 0.001 }, { "op4_decay", 0.03 },
     { "op4_sustain", 0 },      { "op4_release", 0.2 },  { "filter_type", 1 },
     { "filter_cutoff", 3500 }, { "filter_reso", 1.2 },  { "rev_mix", 0.2 },
+    { "op1_velocity", 0.25 },  { "op2_velocity", 0.6 }, { "op3_velocity", 0.6 },
+    { "op4_velocity", 0.6 },
 };
 
 // Marimba (42): a wooden bar: a 4:1 modulator that knocks for 60 ms, a 10:1 click and a soft sine
@@ -1261,20 +1296,22 @@ const ParamOverride kKoto[] = {
     { "op3_decay", 0.15 },     { "op3_sustain", 0 },    { "op3_release", 0.4 },
     { "op4_level", 0.25 },     { "op4_attack", 0.001 }, { "op4_decay", 0.1 },
     { "op4_sustain", 0 },      { "op4_release", 0.4 },  { "filter_type", 1 },
-    { "filter_cutoff", 6000 }, { "rev_mix", 0.3 },
+    { "filter_cutoff", 6000 }, { "rev_mix", 0.3 },      { "op1_velocity", 0.25 },
+    { "op2_velocity", 0.25 },  { "op3_velocity", 0.6 }, { "op4_velocity", 0.6 },
 };
 
 // Bass Pluck (44): a round, low-passed pluck: a 1:1 modulator gone after 100 ms.
 const ParamOverride kBassPluck[] = {
-    { "algorithm", 1 },      { "op1_level", 0.47 },   { "op1_attack", 0.001 },
-    { "op1_decay", 0.45 },   { "op1_sustain", 0 },    { "op1_release", 0.15 },
-    { "op2_level", 0.5 },    { "op2_attack", 0.001 }, { "op2_decay", 0.1 },
-    { "op2_sustain", 0 },    { "op2_release", 0.15 }, { "op3_coarse", 2 },
-    { "op3_level", 0.2 },    { "op3_attack", 0.001 }, { "op3_decay", 0.06 },
-    { "op3_sustain", 0 },    { "op3_release", 0.15 }, { "op4_level", 0.1 },
-    { "op4_attack", 0.001 }, { "op4_decay", 0.05 },   { "op4_sustain", 0 },
-    { "op4_release", 0.15 }, { "filter_type", 1 },    { "filter_cutoff", 1200 },
-    { "filter_reso", 2 },
+    { "algorithm", 1 },      { "op1_level", 0.47 },    { "op1_attack", 0.001 },
+    { "op1_decay", 0.45 },   { "op1_sustain", 0 },     { "op1_release", 0.15 },
+    { "op2_level", 0.5 },    { "op2_attack", 0.001 },  { "op2_decay", 0.1 },
+    { "op2_sustain", 0 },    { "op2_release", 0.15 },  { "op3_coarse", 2 },
+    { "op3_level", 0.2 },    { "op3_attack", 0.001 },  { "op3_decay", 0.06 },
+    { "op3_sustain", 0 },    { "op3_release", 0.15 },  { "op4_level", 0.1 },
+    { "op4_attack", 0.001 }, { "op4_decay", 0.05 },    { "op4_sustain", 0 },
+    { "op4_release", 0.15 }, { "filter_type", 1 },     { "filter_cutoff", 1200 },
+    { "filter_reso", 2 },    { "op1_velocity", 0.25 }, { "op2_velocity", 0.6 },
+    { "op3_velocity", 0.6 }, { "op4_velocity", 0.6 },
 };
 
 // Synth Pluck (45): a detuned saw and a square carrier, the square snapped by a short stack (kept
@@ -1290,20 +1327,22 @@ const ParamOverride kSynthPluck[] = {
     { "op4_decay", 0.08 },       { "op4_sustain", 0 },      { "op4_release", 0.15 },
     { "filter_type", 1 },        { "filter_cutoff", 2500 }, { "filter_reso", 3.5 },
     { "dly_time", 375 },         { "dly_mix", 0.3 },        { "rev_mix", 0.2 },
-    { "macro_brightness", 0.6 }, { "op1_fine", -7 },
+    { "macro_brightness", 0.6 }, { "op1_fine", -7 },        { "op1_velocity", 0.25 },
+    { "op2_velocity", 0.25 },    { "op3_velocity", 0.6 },   { "op4_velocity", 0.6 },
 };
 
 // Harp (46): a long, soft string pluck with a ringing octave carrier, in a hall.
 const ParamOverride kHarp[] = {
-    { "algorithm", 2 },      { "op1_level", 0.49 },   { "op1_attack", 0.001 },
-    { "op1_decay", 1.2 },    { "op1_sustain", 0 },    { "op1_release", 0.8 },
-    { "op2_level", 0.3 },    { "op2_attack", 0.001 }, { "op2_decay", 0.15 },
-    { "op2_sustain", 0 },    { "op2_release", 0.8 },  { "op3_coarse", 2 },
-    { "op3_level", 0.22 },   { "op3_attack", 0.001 }, { "op3_decay", 0.8 },
-    { "op3_sustain", 0 },    { "op3_release", 0.8 },  { "op4_level", 0.2 },
-    { "op4_attack", 0.001 }, { "op4_decay", 0.1 },    { "op4_sustain", 0 },
-    { "op4_release", 0.8 },  { "filter_type", 1 },    { "filter_cutoff", 5000 },
-    { "rev_mix", 0.4 },
+    { "algorithm", 2 },       { "op1_level", 0.49 },    { "op1_attack", 0.001 },
+    { "op1_decay", 1.2 },     { "op1_sustain", 0 },     { "op1_release", 0.8 },
+    { "op2_level", 0.3 },     { "op2_attack", 0.001 },  { "op2_decay", 0.15 },
+    { "op2_sustain", 0 },     { "op2_release", 0.8 },   { "op3_coarse", 2 },
+    { "op3_level", 0.22 },    { "op3_attack", 0.001 },  { "op3_decay", 0.8 },
+    { "op3_sustain", 0 },     { "op3_release", 0.8 },   { "op4_level", 0.2 },
+    { "op4_attack", 0.001 },  { "op4_decay", 0.1 },     { "op4_sustain", 0 },
+    { "op4_release", 0.8 },   { "filter_type", 1 },     { "filter_cutoff", 5000 },
+    { "rev_mix", 0.4 },       { "op1_velocity", 0.25 }, { "op2_velocity", 0.6 },
+    { "op3_velocity", 0.25 }, { "op4_velocity", 0.6 },
 };
 
 // Nylon Pluck (47): a warm guitar-like pluck: modest 1:1 and 3:1 modulators that die quickly,
@@ -1317,21 +1356,23 @@ const ParamOverride kNylonPluck[] = {
     { "op3_sustain", 0 },      { "op3_release", 0.3 },  { "op4_coarse", 2 },
     { "op4_level", 0.08 },     { "op4_attack", 0.001 }, { "op4_decay", 0.05 },
     { "op4_sustain", 0 },      { "op4_release", 0.3 },  { "filter_type", 1 },
-    { "filter_cutoff", 2600 }, { "rev_mix", 0.25 },
+    { "filter_cutoff", 2600 }, { "rev_mix", 0.25 },     { "op1_velocity", 0.25 },
+    { "op2_velocity", 0.6 },   { "op3_velocity", 0.6 }, { "op4_velocity", 0.6 },
 };
 
 // Banjo Pluck (104): a short, twangy pluck: 3:1 and 5:1 modulators and an octave carrier, thinned
 // by a high-pass.
 const ParamOverride kBanjoPluck[] = {
-    { "algorithm", 3 },    { "op1_level", 0.7 },     { "op1_attack", 0.001 },
-    { "op1_decay", 0.35 }, { "op1_sustain", 0 },     { "op1_release", 0.1 },
-    { "op2_coarse", 2 },   { "op2_level", 0.2 },     { "op2_attack", 0.001 },
-    { "op2_decay", 0.2 },  { "op2_sustain", 0 },     { "op2_release", 0.1 },
-    { "op3_coarse", 3 },   { "op3_level", 0.45 },    { "op3_attack", 0.001 },
-    { "op3_decay", 0.08 }, { "op3_sustain", 0 },     { "op3_release", 0.1 },
-    { "op4_coarse", 5 },   { "op4_level", 0.2 },     { "op4_attack", 0.001 },
-    { "op4_decay", 0.05 }, { "op4_sustain", 0 },     { "op4_release", 0.1 },
-    { "filter_type", 2 },  { "filter_cutoff", 180 },
+    { "algorithm", 3 },       { "op1_level", 0.7 },     { "op1_attack", 0.001 },
+    { "op1_decay", 0.35 },    { "op1_sustain", 0 },     { "op1_release", 0.1 },
+    { "op2_coarse", 2 },      { "op2_level", 0.2 },     { "op2_attack", 0.001 },
+    { "op2_decay", 0.2 },     { "op2_sustain", 0 },     { "op2_release", 0.1 },
+    { "op3_coarse", 3 },      { "op3_level", 0.45 },    { "op3_attack", 0.001 },
+    { "op3_decay", 0.08 },    { "op3_sustain", 0 },     { "op3_release", 0.1 },
+    { "op4_coarse", 5 },      { "op4_level", 0.2 },     { "op4_attack", 0.001 },
+    { "op4_decay", 0.05 },    { "op4_sustain", 0 },     { "op4_release", 0.1 },
+    { "filter_type", 2 },     { "filter_cutoff", 180 }, { "op1_velocity", 0.25 },
+    { "op2_velocity", 0.25 }, { "op3_velocity", 0.6 },  { "op4_velocity", 0.6 },
 };
 
 // Kalimba (105): a metal tine: a 3.5 modulator for the knock and a faint 2.76 carrier for the
@@ -1364,15 +1405,16 @@ const ParamOverride kSteelDrum[] = {
 // Muted Guitar (107): a palm-muted pluck: a very short body with a brief 1:1 and 3:1 attack, dark
 // and dry.
 const ParamOverride kMutedGuitar[] = {
-    { "algorithm", 1 },      { "op1_level", 0.95 },   { "op1_attack", 0.001 },
-    { "op1_decay", 0.18 },   { "op1_sustain", 0 },    { "op1_release", 0.06 },
-    { "op2_level", 0.35 },   { "op2_attack", 0.001 }, { "op2_decay", 0.05 },
-    { "op2_sustain", 0 },    { "op2_release", 0.06 }, { "op3_coarse", 3 },
-    { "op3_level", 0.15 },   { "op3_attack", 0.001 }, { "op3_decay", 0.03 },
-    { "op3_sustain", 0 },    { "op3_release", 0.06 }, { "op4_level", 0.1 },
-    { "op4_attack", 0.001 }, { "op4_decay", 0.02 },   { "op4_sustain", 0 },
-    { "op4_release", 0.06 }, { "filter_type", 1 },    { "filter_cutoff", 1800 },
-    { "filter_reso", 1 },
+    { "algorithm", 1 },      { "op1_level", 0.95 },    { "op1_attack", 0.001 },
+    { "op1_decay", 0.18 },   { "op1_sustain", 0 },     { "op1_release", 0.06 },
+    { "op2_level", 0.35 },   { "op2_attack", 0.001 },  { "op2_decay", 0.05 },
+    { "op2_sustain", 0 },    { "op2_release", 0.06 },  { "op3_coarse", 3 },
+    { "op3_level", 0.15 },   { "op3_attack", 0.001 },  { "op3_decay", 0.03 },
+    { "op3_sustain", 0 },    { "op3_release", 0.06 },  { "op4_level", 0.1 },
+    { "op4_attack", 0.001 }, { "op4_decay", 0.02 },    { "op4_sustain", 0 },
+    { "op4_release", 0.06 }, { "filter_type", 1 },     { "filter_cutoff", 1800 },
+    { "filter_reso", 1 },    { "op1_velocity", 0.25 }, { "op2_velocity", 0.6 },
+    { "op3_velocity", 0.6 }, { "op4_velocity", 0.6 },
 };
 
 // Crystal Pluck (108): a glassy pluck: a 3.5 modulator and an octave carrier with a 5:1 sparkle,

@@ -143,7 +143,7 @@ TEST_F (AuditionGallery, HasARenderAPictureAndATableRowOfEveryPresetOnAPageLinki
         EXPECT_EQ (row[2], preset.category);
 
         const auto wav = readWav (site.getChildFile (row[wavColumn]));
-        const auto& phrase = render::phraseForCategory (preset.category);
+        const auto& phrase = render::phraseForPreset (i);
         const auto end = render::secondsToSamples (phrase.endSeconds(), 48000.0);
         EXPECT_NEAR (row[rmsColumn].getDoubleValue(), render::rmsDb (wav.audio, 0, end), 0.051);
         EXPECT_NEAR (row[peakColumn].getDoubleValue(), render::peakDb (wav.audio), 0.051);

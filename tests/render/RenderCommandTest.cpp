@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P (
     testing::Values (PhraseCase { "chord", 2.0 }, PhraseCase { "arp", 1.77 },
                      PhraseCase { "bass", 1.95 }, PhraseCase { "single", 1.0 },
                      PhraseCase { "melody", 1.98 }, PhraseCase { "strikes", 2.1 },
-                     PhraseCase { "held", 2.0 }),
+                     PhraseCase { "held", 2.0 }, PhraseCase { "legato", 3.3 }),
     [] (const testing::TestParamInfo<PhraseCase>& info) { return std::string (info.param.name); });
 
 //==============================================================================

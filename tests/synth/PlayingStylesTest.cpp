@@ -1,3 +1,4 @@
+#include "presets/FactoryPresets.h"
 #include "support/ProcessorHarness.h"
 #include "synth/FmVoice.h"
 #include "synth/VelmoraSynthesiser.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <vector>
 
 // Voice modes, glide and pressure through the real processor: MIDI in, the voices' engine
@@ -14,6 +16,11 @@ namespace
 struct Player
 {
     ProcessorHarness h;
+
+    explicit Player (int blockSize = 512)
+        : h (48000.0, blockSize)
+    {
+    }
 
     Player (const char* mode, float attack = 0.3f)
     {
@@ -26,7 +33,7 @@ struct Player
     void play (const juce::MidiMessage& m, int blocks = 4)
     {
         bool first = true;
-        h.renderSamples (blocks * 512, 2,
+        h.renderSamples (blocks * h.block, 2,
                          [&] (juce::MidiBuffer& midi, int)
                          {
                              if (first)
@@ -285,5 +292,59 @@ TEST (PlayingStyles, LfoAmountIsTheDepthWithTheWheelDown)
         ASSERT_EQ (p.held().size(), 1u);
         EXPECT_NEAR (p.held().front()->getEngineVoice().modDepthTarget, c.expectedDepth, 0.005f)
             << "amount " << c.amount << ", wheel " << c.wheel;
+    }
+}
+
+// The presets named for gliding and one-note playing do it: each note played while the last is
+// held glides there in the preset's glide time (measured from the voice's pitch, block by block),
+// one voice sounds, and only Legato keeps the envelopes going.
+TEST (PlayingStyles, TheGlidePresetsPlayAsTheirNamesSay)
+{
+    struct Case
+    {
+        const char* preset;
+        bool legato;
+    };
+
+    const Case cases[] = { { "808 Glide", true }, { "Porta Lead", false }, { "Mono Bass", false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.preset);
+        int index = -1;
+
+        for (int i = 0; i < presets::kNumFactoryPresets; ++i)
+            if (juce::String (presets::kFactoryPresets[(size_t) i].name) == c.preset)
+                index = i;
+
+        ASSERT_GE (index, 0);
+        Player p (64);
+        p.h.processor->loadPreset (index);
+        const double glideSeconds = p.h.get ("glide_time");
+        ASSERT_GT (glideSeconds, 0.0);
+
+        p.play (juce::MidiMessage::noteOn (1, 48, 0.8f), 40); // past the attack
+        p.play (juce::MidiMessage::noteOn (1, 55, 0.8f), 1);
+        ASSERT_EQ (p.held().size(), 1u) << "one note at a time";
+        const auto& engine = p.held().front()->getEngineVoice();
+        EXPECT_EQ (engine.opEnvelopes[0].stage == fm::Adsr::Attack, !c.legato)
+            << "Mono starts the envelopes again, Legato goes on";
+
+        const double f48 = frequencyOf (48), f55 = frequencyOf (55);
+        EXPECT_GT (engine.currentFrequency(), f48 * 1.0001);
+        EXPECT_LT (engine.currentFrequency(), f55 * 0.9999);
+
+        int blocks = 1;
+        while (blocks < 1000 && engine.currentFrequency() != engine.noteFrequency)
+        {
+            p.play (juce::MidiMessage::controllerEvent (1, 2, 0), 1);
+            ++blocks;
+        }
+
+        const double measured = blocks * 64 / 48000.0;
+        std::cout << c.preset << ": glide set to " << glideSeconds << " s, measured " << measured
+                  << " s (to within one 64-sample block)\n";
+        EXPECT_NEAR (measured, glideSeconds, 0.05 * glideSeconds + 64 / 48000.0);
+        EXPECT_EQ (engine.noteFrequency, (float) f55);
     }
 }

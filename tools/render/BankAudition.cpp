@@ -24,7 +24,7 @@ PresetAudition auditionPreset (int index, bool limiter)
     a.index = index;
     a.name = preset.name;
     a.category = preset.category;
-    a.phrase = &phraseForCategory (a.category);
+    a.phrase = &phraseForPreset (index);
 
     RenderSettings settings;
     settings.sampleRate = kAuditionSampleRate;

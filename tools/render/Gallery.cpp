@@ -408,8 +408,10 @@ juce::String makeGalleryPage (const std::vector<PresetAudition>& bank, const Lev
       << "</style>\n</head>\n<body>\n<header>\n"
       << "<h1>Velmora Synth &mdash; factory bank audition</h1>\n"
       << "<p>Every factory preset played by the real processor on the phrase of its category: "
-      << "48 kHz, velocity " << (int) kPhraseVelocity
-      << ", master volume at its default, each render running on until the output has been "
+      << "48 kHz, velocities varying from note to note around " << (int) kPhraseVelocity
+      << " (so that the touch shows in the sounds that answer it), a legato line for the "
+         "presets that play one note at a time, master volume at its default, each render running "
+         "on until the output has been "
          "below "
       << (int) kQuietDb << " dBFS for " << (int) (kQuietSeconds * 1000)
       << " ms. Rendered by <code>velmora-render --audition</code> in "

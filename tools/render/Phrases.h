@@ -8,11 +8,14 @@
 // would try it first, one per kind of sound.
 namespace render
 {
+inline constexpr juce::uint8 kPhraseVelocity = 100;
+
 struct PhraseNote
 {
     int noteNumber;
     double startSeconds;
     double lengthSeconds; // how long the key is held
+    juce::uint8 velocity = kPhraseVelocity;
 };
 
 struct Phrase
@@ -25,8 +28,6 @@ struct Phrase
     double endSeconds() const;
 };
 
-inline constexpr juce::uint8 kPhraseVelocity = 100;
-
 // Every built-in phrase, in the order the help text lists them.
 const std::vector<Phrase>& getPhrases();
 
@@ -38,7 +39,12 @@ const Phrase* findPhrase (const juce::String& name);
 // Bells and a long held note for FX (their pitch sweeps need the time).
 const Phrase& phraseForCategory (const juce::String& category);
 
-// The phrase's note-ons and note-offs (channel 1) at sample positions for the rate.
+// The phrase for the factory preset `index`: its category's, or the legato line for a preset
+// that plays one note at a time (Mono or Legato), where the overlap is what it is about.
+const Phrase& phraseForPreset (int index);
+
+// The phrase's note-ons (at each note's velocity) and note-offs (channel 1) at sample positions
+// for the rate.
 juce::MidiBuffer phraseToMidi (const Phrase& phrase, double sampleRate);
 
 // Sample position of a time at a rate, rounded to the nearest sample.
