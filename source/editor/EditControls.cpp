@@ -6,6 +6,7 @@
 
 #include "editor/VelmoraEditorContent.h"
 
+#include "editor/ControlTooltips.h"
 #include "plugin/PluginProcessor.h"
 
 #include <tuple>
@@ -162,6 +163,24 @@ void VelmoraEditorContent::handleParameterMenuResult (const juce::String& parame
     {
         learn.forgetParameter (index);
     }
+}
+
+juce::String VelmoraEditorContent::parameterTooltip (const juce::String& parameterID) const
+{
+    auto text = controltooltips::tooltipFor (
+        parameterID, dynamic_cast<juce::RangedAudioParameter*> (
+                         processorRef.getApvts().getParameter (parameterID)));
+    const int index = processorRef.getParameterIndex (parameterID);
+    const auto& learn = processorRef.getMidiLearn();
+
+    if (index >= 0 && learn.getLearningParameter() == index)
+        text << "\nMIDI learn: waiting for a controller to move (Escape or a click cancels)";
+    else if (const int controller = index >= 0 ? learn.getController (index) : -1; controller >= 0)
+        text << "\nFollows MIDI CC " << controller << " (right-click to forget it)";
+    else
+        text << "\nRight-click to learn a MIDI controller";
+
+    return text;
 }
 
 void VelmoraEditorContent::showParameterMenu (const juce::String& parameterID,

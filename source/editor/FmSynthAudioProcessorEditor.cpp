@@ -341,11 +341,16 @@ void FmSynthAudioProcessorEditor::resized()
     content.setBounds (0, 0, kBaseWidth, kBaseHeight);
     content.setTransform (juce::AffineTransform (s, 0.0f, offX, 0.0f, s, offY));
 
-    const int y = roundHalfEven (42.0f * s + offY);
+    // On the header's row, beside the preset bar, under their "Size" caption.
+    const int y = roundHalfEven (35.0f * s + offY);
     const int w = roundHalfEven (46.0f * s);
     const int h = roundHalfEven (24.0f * s);
     smallerButton.setBounds (roundHalfEven (20.0f * s + offX), y, w, h);
     biggerButton.setBounds (roundHalfEven (72.0f * s + offX), y, w, h);
+
+    // Greyed where a click would change nothing.
+    smallerButton.setEnabled (s > kMinScale + kFollowThreshold);
+    biggerButton.setEnabled (s < kMaxScale - kFollowThreshold);
 
     // A scale chosen to fit the screen is not the user's choice: the stored one
     // stays until the size changes for another reason.

@@ -1,5 +1,6 @@
 #include "editor/PresetBar.h"
 
+#include "editor/PresetNameDialog.h"
 #include "presets/FactoryPresets.h"
 #include "style/Fonts.h"
 #include "style/Palette.h"
@@ -45,6 +46,7 @@ PresetBar::PresetBar (presets::PresetLibrary& presetLibrary,
 
     presetCombo.setComponentID ("presetCombo");
     presetCombo.setTitle ("Preset");
+    presetCombo.setTextWhenNothingSelected ("No preset");
     presetCombo.onChange = [this]
     {
         const int id = presetCombo.getSelectedId();
@@ -89,6 +91,23 @@ PresetBar::PresetBar (presets::PresetLibrary& presetLibrary,
     modifiedIndicator.setName ("modifiedIndicator");
     modifiedIndicator.setComponentID ("modifiedIndicator");
     modifiedIndicator.setTitle ("Preset modified");
+
+    const std::pair<juce::SettableTooltipClient*, const char*> tooltips[] = {
+        { &presetCombo, "Choose a preset: your favourites first, then the factory sounds by "
+                        "category, then your own presets" },
+        { &prevButton, "Previous preset in the menu's order (wraps round)" },
+        { &nextButton, "Next preset in the menu's order (wraps round)" },
+        { &favoriteButton, "Star this preset as a favourite (favourites head the menu); click "
+                           "again to un-star it" },
+        { &saveButton, "Save the sound as a user preset under a name" },
+        { &deleteButton, "Delete the current user preset (asks first; factory presets cannot be "
+                         "deleted)" },
+        { &browseButton, "Browse, search and filter the presets" },
+        { &modifiedIndicator, "The sound differs from the preset as it was recalled or saved" },
+    };
+
+    for (const auto& [client, text] : tooltips)
+        client->setTooltip (text);
     modifiedIndicator.setText ("*", juce::dontSendNotification);
     modifiedIndicator.setFont (velmoraFont (18.0f, true));
     modifiedIndicator.setColour (juce::Label::textColourId, palette::kSelectedRing);
@@ -377,8 +396,9 @@ void PresetBar::showSavePresetDialog()
                                  ? library.getUserPresets()[(size_t) (current - kNumFactory)].name
                                  : juce::String();
 
-    auto dialog = makeQuestion ("Save Preset", "Name your preset:", "Save");
-    dialog->addTextEditor ("name", initialName, "Preset name:", false);
+    auto dialog = std::make_unique<PresetNameDialog> (initialName, &dialogOwner);
+    dialogLookAndFeel.adoptWindow (*dialog);
+    auto* nameDialog = dialog.get();
 
     showDialog (std::move (dialog),
                 [this] (int result, juce::AlertWindow& window)
@@ -386,20 +406,16 @@ void PresetBar::showSavePresetDialog()
                     if (result != 1)
                         return;
 
-                    const auto name = window.getTextEditorContents ("name").trim();
+                    const auto name =
+                        window.getTextEditorContents (PresetNameDialog::kFieldName).trim();
 
                     if (name.isNotEmpty())
                         saveUserPresetWithName (name);
                 });
 
-    // Typing goes straight into the name; Return saves and Escape cancels through the
-    // dialog's button shortcuts, since the field passes both keys on.
-    if (auto* window = openDialog.getComponent())
-        if (auto* field = window->getTextEditor ("name"))
-        {
-            field->grabKeyboardFocus();
-            field->selectAll();
-        }
+    // Typing goes straight into the name (the dialog keeps handing the focus to it);
+    // Return saves and Escape cancels through the dialog's button shortcuts.
+    nameDialog->focusNameField();
 }
 
 void PresetBar::saveUserPresetWithName (const juce::String& name)

@@ -43,8 +43,11 @@ void VelmoraEditorContent::createQualityControl()
 
     qualityCombo.setComponentID ("qualityCombo");
     qualityCombo.setTitle ("Quality");
-    qualityCombo.setTooltip ("High runs the voices at four times the sample rate: far less "
-                             "aliasing on high notes, at more processing cost");
+    qualityCombo.setTooltip (
+        "Standard: the voices run at the sample rate. High: each note runs at 4, 8 or 16 times "
+        "the sample rate, chosen by its pitch when it starts (4x up to F#5, 8x from G5, 16x from "
+        "G6): far less aliasing on high notes, for about 4 to 15 times the processing. A switch "
+        "stops the sounding notes");
     qualityCombo.addItem (FmSynthAudioProcessor::qualityName (Quality::standard), kStandardId);
     qualityCombo.addItem (FmSynthAudioProcessor::qualityName (Quality::high), kHighId);
     qualityCombo.setSelectedId (itemIdFor (processorRef.getQuality()), juce::dontSendNotification);

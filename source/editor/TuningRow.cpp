@@ -3,10 +3,34 @@
 #include "style/Fonts.h"
 #include "style/LabelStyles.h"
 #include "style/Palette.h"
+#include "widgets/RememberedFolders.h"
+
+#include "engine/Tuning.h"
 
 namespace
 {
+const juce::String kChooserName = "tuning";
 const juce::String kStandardText = "Standard (12-tone equal, A = 440 Hz)";
+const juce::String kStandardTooltip =
+    "Standard tuning: 12-tone equal temperament, A4 = 440 Hz. Load... picks a Scala scale "
+    "(.scl), a keyboard map (.kbm), or both (Ctrl-click)";
+
+// MIDI key 60 is C4 (middle C), 69 is A4.
+juce::String noteName (int key)
+{
+    static const char* const names[] = { "C",  "C#", "D",  "D#", "E",  "F",
+                                         "F#", "G",  "G#", "A",  "A#", "B" };
+    return juce::String (names[((key % 12) + 12) % 12]) + juce::String (key / 12 - 1);
+}
+
+// 432 Hz, 431.5 Hz: no trailing zeros.
+juce::String hertz (double hz)
+{
+    auto text = juce::String (hz, 3);
+    if (text.containsChar ('.'))
+        text = text.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+    return text + " Hz";
+}
 
 juce::String twelveToneScaleText()
 {
@@ -51,16 +75,60 @@ TuningRow::TuningRow (ProcessorTuning& tuningToUse)
     refresh();
 }
 
+juce::String TuningRow::describeMap (const juce::String& mapText)
+{
+    auto map = tuning::defaultKeyboardMap();
+
+    if (mapText.isNotEmpty() && !tuning::parseKeyboardMap (mapText.toStdString(), map).empty())
+        return {};
+
+    return noteName (map.reference) + " = " + hertz (map.referenceHz);
+}
+
+juce::String TuningRow::rowText (const ProcessorTuning& t)
+{
+    if (!t.isActive())
+        return kStandardText;
+
+    if (t.getMapText().isEmpty())
+        return t.getDescription();
+
+    return t.getDescription() + ", map " + describeMap (t.getMapText());
+}
+
+juce::String TuningRow::tooltipText (const ProcessorTuning& t)
+{
+    if (!t.isActive())
+        return kStandardTooltip;
+
+    tuning::Scale scale;
+    tuning::parseScale (t.getScaleText().toStdString(), scale);
+    const auto notes = (int) scale.cents.size();
+
+    juce::String text = "Scale: " + t.getDescription() + " (" + juce::String (notes) +
+                        (notes == 1 ? " note" : " notes") + " per period)\n";
+
+    if (t.getMapText().isEmpty())
+        return text + "Keyboard map: none (C4 plays the first degree, A4 = 440 Hz)";
+
+    auto map = tuning::defaultKeyboardMap();
+    tuning::parseKeyboardMap (t.getMapText().toStdString(), map);
+    return text + "Keyboard map: " + describeMap (t.getMapText()) + " (key " +
+           juce::String (map.reference) + "), " + noteName (map.middle) + " plays the first degree";
+}
+
 void TuningRow::refresh()
 {
-    const auto text = tuning.isActive() ? tuning.getDescription() : kStandardText;
+    // The texts change only with a load or a reset, which change the scale or map text.
+    if (shownScale == tuning.getScaleText() && shownMap == tuning.getMapText() && !firstRefresh)
+        return;
 
-    if (description.getText() != text)
-    {
-        description.setText (text, juce::dontSendNotification);
-        description.setTooltip (tuning.isActive() ? text : juce::String());
-    }
+    firstRefresh = false;
+    shownScale = tuning.getScaleText();
+    shownMap = tuning.getMapText();
 
+    description.setText (rowText (tuning), juce::dontSendNotification);
+    description.setTooltip (tooltipText (tuning));
     resetButton.setEnabled (tuning.isActive());
 }
 
@@ -78,6 +146,8 @@ juce::String TuningRow::loadFiles (const juce::Array<juce::File>& files)
 
     if (scaleFile == juce::File() && mapFile == juce::File())
         return "No file was chosen.";
+
+    RememberedFolders::rememberPick (kChooserName, files.getFirst());
 
     juce::String scaleText, mapText;
 
@@ -100,10 +170,15 @@ juce::String TuningRow::loadFiles (const juce::Array<juce::File>& files)
     return fault;
 }
 
+juce::File TuningRow::chooserStartFolder()
+{
+    return RememberedFolders::startFolder (kChooserName);
+}
+
 void TuningRow::chooseFiles()
 {
     chooser = std::make_unique<juce::FileChooser> (
-        "Load a Scala scale (.scl) and, if you like, a keyboard map (.kbm)", juce::File(),
+        "Load a Scala scale (.scl) and, if you like, a keyboard map (.kbm)", chooserStartFolder(),
         "*.scl;*.kbm");
 
     const auto flags = juce::FileBrowserComponent::openMode |

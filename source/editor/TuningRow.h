@@ -26,10 +26,22 @@ public:
     // Returns "" when the tuning is in use, else why nothing changed.
     juce::String loadFiles (const juce::Array<juce::File>& files);
 
+    // What the row shows for a tuning: the scale's description and, when a keyboard
+    // map is loaded, its reference ("Just major, map A4 = 432 Hz"); the tooltip says
+    // the same in full. describeMap gives "A4 = 432 Hz" ("" for a map it cannot read).
+    static juce::String rowText (const ProcessorTuning&);
+    static juce::String tooltipText (const ProcessorTuning&);
+    static juce::String describeMap (const juce::String& mapText);
+
+    // Where "Load..." opens its file chooser: the folder of the last file loaded
+    // through the row while the program runs (the home folder at first).
+    static juce::File chooserStartFolder();
+
     // Called with a message when a load from the file chooser fails.
     std::function<void (const juce::String& message)> onLoadFailed;
 
     const juce::Label& getDescriptionLabel() const noexcept { return description; }
+    juce::Label& getDescriptionLabel() noexcept { return description; }
     juce::TextButton& getLoadButton() noexcept { return loadButton; }
     juce::TextButton& getResetButton() noexcept { return resetButton; }
 
@@ -44,6 +56,8 @@ private:
     juce::TextButton loadButton { juce::String::fromUTF8 ("Load\xe2\x80\xa6") };
     juce::TextButton resetButton { "Reset" };
     std::unique_ptr<juce::FileChooser> chooser;
+    juce::String shownScale, shownMap;
+    bool firstRefresh = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TuningRow)
 };

@@ -137,6 +137,14 @@ void VelmoraEditorContent::createTitleAndMaster()
     titleLabel.setColour (juce::Label::textColourId, palette::kAccent);
     addAndMakeVisible (titleLabel);
 
+    // The caption of the editor's "-" and "+", which sit under it on the header row.
+    sizeLabel.setComponentID ("sizeLabel");
+    sizeLabel.setText ("Size", juce::dontSendNotification);
+    sizeLabel.setFont (velmoraFont (11.0f, true));
+    sizeLabel.setColour (juce::Label::textColourId, palette::kHeading);
+    sizeLabel.setBounds (20, 14, 98, 18);
+    addAndMakeVisible (sizeLabel);
+
     masterKnob = makeKnob (controltable::kMaster.parameterId, controltable::kMaster.labelText,
                            controltable::kMaster.x, controltable::kMaster.y);
 }
@@ -152,6 +160,7 @@ void VelmoraEditorContent::createAlgorithmSection()
 
     algorithmDiagram.setComponentID ("algorithmDiagram");
     algorithmDiagram.setTitle ("Algorithm diagram");
+    algorithmDiagram.setHelpText ("Click a node to edit that operator");
     algorithmDiagram.onOperatorClicked = [this] (int index) { selectOperator (index); };
     addAndMakeVisible (algorithmDiagram);
 
@@ -161,6 +170,9 @@ void VelmoraEditorContent::createAlgorithmSection()
         button.setComponentID ("opButton" + juce::String (i + 1));
         button.setButtonText ("Op " + juce::String (i + 1));
         button.setTitle ("Operator " + juce::String (i + 1));
+        button.setTooltip ("Show operator " + juce::String (i + 1) +
+                           "'s waveform, ratio, level and envelope on the page below (or click "
+                           "its node in the diagram)");
         button.setClickingTogglesState (true);
         button.setRadioGroupId (1);
         button.setToggleState (i == 0, juce::dontSendNotification);
@@ -212,6 +224,10 @@ void VelmoraEditorContent::createPerformanceStrip()
     processorRef.getKeyboardBridge().startRelaying(); // host notes reach the keys from now on
     keyboard->setComponentID ("keyboard");
     keyboard->setTitle ("Keyboard");
+    keyboard->setTooltip (
+        "Click or drag to play (a press nearer the front of a key plays louder). "
+        "The computer keyboard plays too: A S D F G H J K L ; ' the white keys "
+        "from middle C, W E T Y U O P the black keys, Z and X an octave down and up");
     addAndMakeVisible (*keyboard);
 
     bendWheel.onValueChange = [this] (float v)
@@ -264,6 +280,7 @@ std::unique_ptr<juce::Slider> VelmoraEditorContent::makeRotary (const juce::Stri
     { showParameterMenu (parameterID, *target); };
     slider->setComponentID (parameterID);
     slider->setTitle (labelText);
+    slider->tooltipSource = [this, parameterID] { return parameterTooltip (parameterID); };
     slider->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider->setTextBoxStyle (juce::Slider::TextBoxBelow, false, textBoxWidth, textBoxHeight);
     return slider;
@@ -332,6 +349,7 @@ VelmoraEditorContent::Choice VelmoraEditorContent::makeChoice (const juce::Strin
     auto box = std::make_unique<ContextComboBox>();
     auto* target = box.get();
     box->onContextMenu = [this, parameterID, target] { showParameterMenu (parameterID, *target); };
+    box->tooltipSource = [this, parameterID] { return parameterTooltip (parameterID); };
     choice.box = std::move (box);
     choice.box->setComponentID (parameterID);
     choice.box->setTitle (labelText);
@@ -427,9 +445,10 @@ void VelmoraEditorContent::paint (juce::Graphics& g)
                               bg.fillAll (juce::Colours::black.withAlpha (kDarkOverlayAlpha));
                           });
 
-    // The accent rule under the preset bar.
+    // The accent rule under the header row: below the size buttons and the preset
+    // bar, above the algorithm heading, and ending before the Master knob.
     g.setColour (palette::kAccent.withAlpha (0.55f));
-    g.fillRect (juce::Rectangle<float> (20.0f, 52.0f, (float) getWidth() - 40.0f, 1.5f));
+    g.fillRect (headerRuleBounds());
 }
 
 void VelmoraEditorContent::resized()

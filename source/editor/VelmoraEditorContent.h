@@ -42,6 +42,10 @@ public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 1146;
 
+    // The accent rule under the header row (size buttons, preset bar), ending
+    // before the Master knob.
+    static juce::Rectangle<float> headerRuleBounds() { return { 20.0f, 63.0f, 872.0f, 1.5f }; }
+
     void paint (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
@@ -100,6 +104,10 @@ public:
         forgetItem = 2,
     };
     juce::PopupMenu makeParameterMenu (const juce::String& parameterID) const;
+
+    // A parameter control's tooltip: what it does, its range and unit, and its
+    // MIDI controller (learned, or being learned).
+    juce::String parameterTooltip (const juce::String& parameterID) const;
     void handleParameterMenuResult (const juce::String& parameterID, int result);
 
 private:
@@ -169,6 +177,7 @@ private:
     std::unique_ptr<VelmoraLookAndFeel> lookAndFeel;
 
     juce::Label titleLabel;
+    juce::Label sizeLabel;
     juce::Image backgroundImage;
     CachedPainting backgroundCache;
     juce::Label operatorTitle;

@@ -172,7 +172,9 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
     readQualityState (state);
     readLimiterState (state);
 
-    takePresetSnapshot();
+    // The marker compares with the current preset's own values, so an edited sound
+    // saved with a session still shows as edited after the restore.
+    presetLibrary.takeSnapshotOfCurrentPreset();
     announceParametersToHost();
 
     // The history's steps belong to the sound that was there before.

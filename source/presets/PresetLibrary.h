@@ -64,6 +64,12 @@ public:
     // volume and bend range as they were; takes the snapshot.
     void loadPreset (int index);
     void takePresetSnapshot();
+    // The snapshot a recall of the current preset would take (its own values from
+    // the factory table or its user file; the master volume and bend range as they
+    // are), without touching a parameter. After a restore this makes the marker
+    // show an edit that the restored sound carries. With no current preset it is
+    // takePresetSnapshot().
+    void takeSnapshotOfCurrentPreset();
     bool isCurrentPresetModified() const;
     // Every parameter's normalised value at the last recall or save.
     const std::vector<float>& getPresetSnapshot() const { return presetSnapshot; }
@@ -112,6 +118,8 @@ public:
 
 private:
     juce::RangedAudioParameter* findParameter (const juce::String& id) const;
+    // The (parameter ID, plain value) list of a preset index.
+    std::vector<std::pair<juce::String, float>> getPresetValues (int index) const;
 
     // The favourite id of a user preset's name, and the name a user id names.
     static juce::String userFavoriteId (const juce::String& name);

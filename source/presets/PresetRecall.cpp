@@ -2,6 +2,7 @@
 #include "presets/PresetLibrary.h"
 
 #include <cmath>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -31,20 +32,7 @@ void PresetLibrary::loadPreset (int index)
         return;
 
     currentPresetIndex = index;
-
-    std::vector<std::pair<juce::String, float>> values;
-
-    if (index >= kNumFactoryPresets)
-    {
-        values = userPresets[(size_t) (index - kNumFactoryPresets)].values;
-    }
-    else
-    {
-        const auto& preset = kFactoryPresets[(size_t) index];
-
-        for (const auto& o : getOverrides (preset))
-            values.emplace_back (o.paramId, o.value);
-    }
+    const auto values = getPresetValues (index);
 
     // The performer's two settings, kept through the recall (when the
     // processor has them).
@@ -65,6 +53,60 @@ void PresetLibrary::loadPreset (int index)
         setPlainValue (*p, value);
 
     takePresetSnapshot();
+}
+
+std::vector<std::pair<juce::String, float>> PresetLibrary::getPresetValues (int index) const
+{
+    std::vector<std::pair<juce::String, float>> values;
+
+    if (index >= kNumFactoryPresets)
+    {
+        values = userPresets[(size_t) (index - kNumFactoryPresets)].values;
+    }
+    else
+    {
+        const auto& preset = kFactoryPresets[(size_t) index];
+
+        for (const auto& o : getOverrides (preset))
+            values.emplace_back (o.paramId, o.value);
+    }
+
+    return values;
+}
+
+void PresetLibrary::takeSnapshotOfCurrentPreset()
+{
+    if (currentPresetIndex < 0 || currentPresetIndex >= getNumPresets())
+    {
+        takePresetSnapshot();
+        return;
+    }
+
+    // What loadPreset would leave in each parameter: its default, or the value of
+    // the preset's list (the last one wins), stored as the parameter stores it.
+    const auto& parameters = processor.getParameters();
+    std::map<juce::AudioProcessorParameter*, float> fromPreset;
+
+    for (const auto& [id, value] : getPresetValues (currentPresetIndex))
+        if (auto* p = findParameter (id); p != nullptr && !std::isnan (value))
+            fromPreset[p] = p->convertTo0to1 (value);
+
+    presetSnapshot.clear();
+
+    for (auto* p : parameters)
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+        const auto found = fromPreset.find (p);
+        const float normalised = found != fromPreset.end() ? found->second : p->getDefaultValue();
+
+        // The master volume and bend range are not compared (the player's own).
+        if (ranged != nullptr && (ranged->paramID == "master" || ranged->paramID == "bend_range"))
+            presetSnapshot.push_back (p->getValue());
+        else if (ranged != nullptr)
+            presetSnapshot.push_back (ranged->convertTo0to1 (ranged->convertFrom0to1 (normalised)));
+        else
+            presetSnapshot.push_back (normalised);
+    }
 }
 
 void PresetLibrary::takePresetSnapshot()

@@ -1,9 +1,17 @@
 #include "standalone/VelmoraStandaloneApp.h"
 
+#include "editor/FmSynthAudioProcessorEditor.h"
+#include "plugin/PluginProcessor.h"
+#include "presets/FactoryPresets.h"
+
 namespace
 {
 // The title of the message about the settings file (tests look for it).
 const char* const kSettingsMessageTitle = "Velmora Synth settings";
+
+// The sound of the very first start: an electric piano that plays well at once
+// from the computer keyboard or the on-screen keys.
+constexpr const char* kFirstStartPreset = "DX Rhodes";
 } // namespace
 
 VelmoraStandaloneApp::VelmoraStandaloneApp()
@@ -67,9 +75,16 @@ void VelmoraStandaloneApp::initialise (const juce::String&)
                 app->systemRequestedQuit();
         });
 
+    // No settings file yet: the very first start. It opens on a factory sound rather
+    // than on the parameters' defaults with no preset.
+    const bool firstStart = !settingsOptions.getDefaultFile().existsAsFile();
+
     settings =
         std::make_unique<StandaloneSettings> (settingsOptions.getDefaultFile(), settingsOptions);
     mainWindow.reset (createWindow());
+
+    if (firstStart)
+        recallFirstStartPreset();
 
 #if JUCE_STANDALONE_FILTER_WINDOW_USE_KIOSK_MODE
     juce::Desktop::getInstance().setKioskModeComponent (mainWindow.get(), false);
@@ -84,6 +99,22 @@ void VelmoraStandaloneApp::initialise (const juce::String&)
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
                                                 kSettingsMessageTitle, settings->getStartReport(),
                                                 "OK", mainWindow.get());
+}
+
+void VelmoraStandaloneApp::recallFirstStartPreset()
+{
+    auto* processor = dynamic_cast<FmSynthAudioProcessor*> (mainWindow->getAudioProcessor());
+
+    if (processor == nullptr)
+        return;
+
+    for (int i = 0; i < presets::kNumFactoryPresets; ++i)
+        if (juce::String (presets::kFactoryPresets[(size_t) i].name) == kFirstStartPreset)
+            processor->loadPreset (i);
+
+    // The editor is open already: its preset bar shows the recalled preset.
+    if (auto* editor = dynamic_cast<FmSynthAudioProcessorEditor*> (processor->getActiveEditor()))
+        editor->getContent().rebuildPresetCombo();
 }
 
 void VelmoraStandaloneApp::shutdown()

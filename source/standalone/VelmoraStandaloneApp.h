@@ -29,6 +29,7 @@ public:
 
 private:
     juce::StandaloneFilterWindow* createWindow();
+    void recallFirstStartPreset();
 
     juce::PropertiesFile::Options settingsOptions;
     std::unique_ptr<StandaloneSettings> settings;

@@ -279,3 +279,24 @@ void AlgorithmDiagram::paintLegend (juce::Graphics& g) const
     g.drawText ("Click a node to select it", (int) ((float) getWidth() - 190.0f), boxY, 178, 14,
                 juce::Justification::centredRight, true);
 }
+
+juce::String AlgorithmDiagram::tooltipAt (juce::Point<float> p) const
+{
+    const int op = operatorAtPosition (p);
+
+    if (op < 0)
+        return "The routing of the chosen algorithm: modulators (blue) shape the tone of the "
+               "operator their arrow points to, carriers (amber) are heard. Click a node to edit "
+               "that operator";
+
+    const auto name = "Operator " + juce::String (op + 1);
+    const int target = targetOf (op);
+    const auto role = target < 0 ? juce::String ("a carrier: it is heard")
+                                 : "a modulator of operator " + juce::String (target + 1);
+    return name + ", " + role + ". Click to edit it";
+}
+
+juce::String AlgorithmDiagram::getTooltip()
+{
+    return tooltipAt (getMouseXYRelative().toFloat());
+}

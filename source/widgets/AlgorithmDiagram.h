@@ -9,7 +9,7 @@
 // each modulator to its target, the carriers joined by a bus into an "OUT" box,
 // a colour legend and a hint. Clicking a node reports its operator index; the
 // owner decides what gets selected and pushes it back with setSelectedOperator.
-class AlgorithmDiagram : public juce::Component
+class AlgorithmDiagram : public juce::Component, public juce::TooltipClient
 {
 public:
     AlgorithmDiagram();
@@ -33,6 +33,10 @@ public:
     // The operator whose hit circle (radius 22) contains p, the lowest index where
     // circles overlap; -1 when none does.
     int operatorAtPosition (juce::Point<float> p) const;
+
+    // What the point shows: a node's operator, its role and target, or the diagram.
+    juce::String tooltipAt (juce::Point<float> p) const;
+    juce::String getTooltip() override;
 
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;

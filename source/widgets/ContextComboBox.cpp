@@ -7,3 +7,8 @@ void ContextComboBox::mouseDown (const juce::MouseEvent& e)
     else
         juce::ComboBox::mouseDown (e);
 }
+
+juce::String ContextComboBox::getTooltip()
+{
+    return tooltipSource != nullptr ? tooltipSource() : juce::ComboBox::getTooltip();
+}

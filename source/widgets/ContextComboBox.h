@@ -11,5 +11,10 @@ class ContextComboBox : public juce::ComboBox
 public:
     std::function<void()> onContextMenu;
 
+    // When set, the tooltip is asked for each time it is shown (it may change, as
+    // with a learned MIDI controller); otherwise the tooltip set with setTooltip.
+    std::function<juce::String()> tooltipSource;
+    juce::String getTooltip() override;
+
     void mouseDown (const juce::MouseEvent& e) override;
 };

@@ -27,3 +27,8 @@ void ContextSlider::mouseUp (const juce::MouseEvent& e)
     else
         juce::Slider::mouseUp (e);
 }
+
+juce::String ContextSlider::getTooltip()
+{
+    return tooltipSource != nullptr ? tooltipSource() : juce::Slider::getTooltip();
+}

@@ -11,6 +11,11 @@ class ContextSlider : public juce::Slider
 public:
     std::function<void()> onContextMenu;
 
+    // When set, the tooltip is asked for each time it is shown (it may change, as
+    // with a learned MIDI controller); otherwise the tooltip set with setTooltip.
+    std::function<juce::String()> tooltipSource;
+    juce::String getTooltip() override;
+
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;

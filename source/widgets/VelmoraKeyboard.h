@@ -14,6 +14,7 @@
 // Every note that passes through that state, from the mouse or from MIDI, lights
 // its key; the light follows the velocity, pulses while held and fades afterwards.
 class VelmoraKeyboard : public juce::Component,
+                        public juce::SettableTooltipClient,
                         public juce::MidiKeyboardState::Listener,
                         public juce::Timer
 {

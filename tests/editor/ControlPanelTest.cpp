@@ -279,6 +279,7 @@ TEST_F (ControlPanel, FixedComponentsSitAtTheirBoundsWithTheirTexts)
 
     const Fixed fixed[] = {
         { "titleLabel", { 544, 596, 440, 72 }, "VELMORA SYNTH" },
+        { "sizeLabel", { 20, 14, 98, 18 }, "Size" },
         { "presetLabel", { 330, 14, 70, 18 }, "Preset" },
         { "prevButton", { 330, 34, 32, 26 }, "<" },
         { "presetCombo", { 368, 34, 330, 26 }, nullptr },
@@ -567,15 +568,38 @@ TEST_F (ControlPanel, PaintDarkensThePictureAndDrawsTheAccentRule)
         }
     EXPECT_GT (seen.size(), 3u) << "the picture shows through the overlay";
 
-    // The rule: the accent at 0.55 over the darkened picture, from x = 20 to width - 20.
-    for (int x : { 21, 200, 1000 })
+    // The rule: the accent at 0.55 over the darkened picture, under the header row
+    // from x = 20 to the Master knob.
+    const auto rule = VelmoraEditorContent::headerRuleBounds();
+    const int ruleY = (int) rule.getY();
+
+    for (int x : { 21, 200, 880 })
     {
-        const auto c = image.getPixelAt (x, 52);
+        const auto c = image.getPixelAt (x, ruleY);
         EXPECT_GE (c.getRed(), (int) (0xe8 * 0.55f)) << x;
         EXPECT_GT (c.getRed(), c.getGreen()) << x;
         EXPECT_GT (c.getGreen(), c.getBlue()) << x;
     }
-    EXPECT_LE (image.getPixelAt (10, 52).getRed(), 99) << "the rule stops 20 px from the edge";
+    EXPECT_LE (image.getPixelAt (10, ruleY).getRed(), 99) << "the rule stops 20 px from the edge";
+
+    // It runs through no control of the header: the window's "-" and "+" (in panel
+    // coordinates), the preset bar's controls, the Master knob and its label, nor
+    // the algorithm heading below it.
+    std::vector<std::pair<juce::String, juce::Rectangle<int>>> header {
+        { "smallerButton", { 20, 35, 46, 24 } },
+        { "biggerButton", { 72, 35, 46, 24 } },
+    };
+    for (const char* id : { "sizeLabel", "presetLabel", "prevButton", "presetCombo", "nextButton",
+                            "favoriteButton", "saveButton", "deleteButton", "modifiedIndicator",
+                            "master", "master.label", "algorithmHeading" })
+    {
+        auto* c = editortest::findControl (panel, id);
+        ASSERT_NE (c, nullptr) << id;
+        header.emplace_back (id, editortest::boundsInPanel (panel, *c));
+    }
+
+    for (const auto& [id, bounds] : header)
+        EXPECT_FALSE (rule.intersects (bounds.toFloat())) << id << " " << bounds.toString();
 }
 
 // Properties of the layout as a whole, whatever the table says: every visible

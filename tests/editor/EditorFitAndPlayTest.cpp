@@ -123,10 +123,17 @@ TEST_F (EditorInUse, ZoomGlyphsKeepTheirProportionAtEveryScale)
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
         widgettest::savePng (image, "zoom-buttons-" + juce::String (scale, 1));
 
-        // The glyph colour is the buttons' text colour; the border is inset from it.
+        // The glyph colour is the buttons' text colour, or the greyed text of a button
+        // at its scale limit; the border is inset from it.
+        auto glyphColour = [] (const juce::TextButton& b)
+        {
+            return b.isEnabled() ? palette::kLabelText
+                                 : palette::kPanelFill.interpolatedWith (palette::kHeading, 0.6f);
+        };
         const auto minus =
-            glyphBounds (image, smaller->getBounds().reduced (3), palette::kLabelText);
-        const auto plus = glyphBounds (image, bigger->getBounds().reduced (3), palette::kLabelText);
+            glyphBounds (image, smaller->getBounds().reduced (3), glyphColour (*smaller));
+        const auto plus =
+            glyphBounds (image, bigger->getBounds().reduced (3), glyphColour (*bigger));
         const auto what = "scale " + std::to_string (scale);
         ASSERT_FALSE (minus.isEmpty()) << what;
         ASSERT_FALSE (plus.isEmpty()) << what;

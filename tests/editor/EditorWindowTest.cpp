@@ -73,8 +73,8 @@ TEST_F (EditorWindow, NewProcessorOpensAtTheBaseSize)
     EXPECT_EQ (bigger.getButtonText(), "+");
     EXPECT_EQ (smaller.getTooltip(), "Smaller window");
     EXPECT_EQ (bigger.getTooltip(), "Bigger window");
-    EXPECT_EQ (smaller.getBounds(), juce::Rectangle<int> (20, 42, 46, 24));
-    EXPECT_EQ (bigger.getBounds(), juce::Rectangle<int> (72, 42, 46, 24));
+    EXPECT_EQ (smaller.getBounds(), juce::Rectangle<int> (20, 35, 46, 24));
+    EXPECT_EQ (bigger.getBounds(), juce::Rectangle<int> (72, 35, 46, 24));
     EXPECT_TRUE (smaller.isAlwaysOnTop());
     EXPECT_TRUE (bigger.isAlwaysOnTop());
     EXPECT_EQ (smaller.getParentComponent(), editor.get()) << "the buttons belong to the window";
@@ -128,6 +128,10 @@ TEST_F (EditorWindow, ScaleButtonsWalkTheSizeChainsAndStopAtTheLimits)
                 juce::jmin ((float) expected.h / 1146.0f, (float) expected.w / 1024.0f);
             EXPECT_FLOAT_EQ (editor->getCurrentScale(), juce::jlimit (0.6f, 1.6f, shown));
             EXPECT_FLOAT_EQ (processor.getEditorScale(), editor->getCurrentScale());
+
+            // A button that can go no further is greyed.
+            EXPECT_EQ (button (*editor, "biggerButton").isEnabled(), expected.w < 1638);
+            EXPECT_EQ (button (*editor, "smallerButton").isEnabled(), expected.w > 614);
             EXPECT_EQ (panelAreaOnScreen (*editor).getWidth(), expected.w);
         }
     }
@@ -150,9 +154,9 @@ TEST_F (EditorWindow, WideWindowCentresThePanelAtScaleOne)
     EXPECT_EQ (editor->getContent().getBounds(), juce::Rectangle<int> (0, 0, 1024, 1146));
     EXPECT_EQ (panelAreaOnScreen (*editor), juce::Rectangle<int> (512, 0, 1024, 1146));
     EXPECT_EQ (button (*editor, "smallerButton").getBounds(),
-               juce::Rectangle<int> (532, 42, 46, 24));
+               juce::Rectangle<int> (532, 35, 46, 24));
     EXPECT_EQ (button (*editor, "biggerButton").getBounds(),
-               juce::Rectangle<int> (584, 42, 46, 24));
+               juce::Rectangle<int> (584, 35, 46, 24));
 
     // The bars either side show the window's background colour.
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds());

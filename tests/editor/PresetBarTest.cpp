@@ -335,3 +335,19 @@ TEST_F (PresetBarOnPanel, StarToggleKeepsUnsavedEdits)
     EXPECT_TRUE (
         editortest::changedParameters (edited, editortest::parameterValues (*processor)).empty());
 }
+
+TEST_F (PresetBarOnPanel, NoCurrentPresetShowsAPlaceholderInTheMenu)
+{
+    open ({ "Alpha" });
+    EXPECT_EQ (combo().getSelectedId(), 0);
+    EXPECT_EQ (combo().getTextWhenNothingSelected(), "No preset");
+
+    panel->loadPreset (128);
+    EXPECT_EQ (combo().getText(), "User" + kDash + "Alpha");
+
+    // Deleting the current preset leaves none current: the placeholder again.
+    ASSERT_TRUE (processor->deleteUserPreset (128));
+    panel->rebuildPresetCombo();
+    EXPECT_EQ (combo().getSelectedId(), 0);
+    EXPECT_EQ (combo().getText(), "");
+}

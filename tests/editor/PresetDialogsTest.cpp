@@ -231,15 +231,42 @@ TEST_F (PresetDialogs, SavingOverAnotherPresetsFileAsksFirst)
     EXPECT_TRUE (child<juce::TextButton> (*panel, "deleteButton")->isEnabled());
 }
 
-TEST_F (PresetDialogs, NewNameSavesAtOnceAndEmptyNamesAreDropped)
+TEST_F (PresetDialogs, NewNameSavesAtOnceAndAnEmptyNameKeepsTheDialogOpen)
 {
     open();
     panel->loadPreset (40);
 
-    saveAs ("   ");
-    EXPECT_EQ (dialog(), nullptr);
-    EXPECT_FALSE (dataFolder.presetsFolder().exists()) << "three spaces save nothing";
-    EXPECT_EQ (processor->getCurrentPresetIndex(), 40);
+    // An empty name keeps the dialog open and says why, for Return and for a click.
+    for (const bool byClick : { false, true })
+    {
+        click ("saveButton");
+        auto* save = dialog();
+        ASSERT_NE (save, nullptr);
+        save->getTextEditor ("name")->setText ("   ");
+
+        if (byClick)
+        {
+            for (auto* c : save->getChildren())
+                if (auto* b = dynamic_cast<juce::TextButton*> (c);
+                    b != nullptr && b->getButtonText() == "Save")
+                    b->triggerClick();
+            pumpMessages (60);
+        }
+        else
+        {
+            press (*save, juce::KeyPress::returnKey);
+        }
+
+        ASSERT_EQ (dialog(), save) << (byClick ? "Save clicked" : "Return");
+        EXPECT_TRUE (save->getDescription().contains ("Type a name")) << save->getDescription();
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), save->getTextEditor ("name"))
+            << "the field keeps the focus for the name";
+        EXPECT_FALSE (dataFolder.presetsFolder().exists()) << "three spaces save nothing";
+        EXPECT_EQ (processor->getCurrentPresetIndex(), 40);
+
+        press (*save, juce::KeyPress::escapeKey);
+        EXPECT_EQ (dialog(), nullptr);
+    }
 
     saveAs ("Beta");
     EXPECT_EQ (dialog(), nullptr);

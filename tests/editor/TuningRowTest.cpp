@@ -103,3 +103,108 @@ TEST (TuningRow, SitsUnderTheTitleInsideThePanelClearOfEveryOtherControl)
             << other->getComponentID() << " " << bounds.toString();
     }
 }
+
+TEST (TuningRow, ShowsTheScaleAndTheKeyboardMapInTheRowAndItsTooltip)
+{
+    TempDataFolder folder;
+    FmSynthAudioProcessor processor;
+    VelmoraEditorContent panel (processor);
+    auto* row = editortest::child<TuningRow> (panel, "tuningRow");
+    ASSERT_NE (row, nullptr);
+
+    const auto scl = write (folder.get(), "just.scl", kJustMajor);
+    const auto kbm = write (folder.get(), "a432.kbm", kMapAt432);
+    const auto shifted = write (folder.get(), "shift.kbm", "0\n0\n127\n62\n70\n455.5\n0\n");
+
+    const struct
+    {
+        const char* what;
+        juce::Array<juce::File> files; // empty: Reset
+        const char* text;
+        std::vector<const char*> inTooltip;
+    } cases[] = {
+        { "standard tuning",
+          {},
+          "Standard (12-tone equal, A = 440 Hz)",
+          { "A4 = 440 Hz", ".kbm" } },
+        { "a scale and a map",
+          { scl, kbm },
+          "Just major, map A4 = 432 Hz",
+          { "Scale: Just major (7 notes per period)", "Keyboard map: A4 = 432 Hz (key 69)",
+            "C4 plays the first degree" } },
+        { "a map alone on standard tuning",
+          { kbm },
+          "12-tone equal temperament, map A4 = 432 Hz",
+          { "12-tone equal temperament (12 notes", "A4 = 432 Hz" } },
+        { "a scale alone", { scl }, "Just major", { "Keyboard map: none" } },
+        { "a map with another reference",
+          { shifted },
+          "Just major, map A#4 = 455.5 Hz",
+          { "A#4 = 455.5 Hz (key 70)", "D4 plays the first degree" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        // Standard tuning, and a map alone that goes onto it, start from a reset.
+        if (c.files.isEmpty() || (c.files.size() == 1 && c.files[0] == kbm))
+            row->getResetButton().triggerClick();
+
+        editortest::pumpMessages (20);
+
+        if (!c.files.isEmpty())
+        {
+            ASSERT_EQ (row->loadFiles (c.files), "") << c.what;
+        }
+
+        panel.timerCallback();
+        EXPECT_EQ (row->getDescriptionLabel().getText(), c.text) << c.what;
+
+        const auto tooltip = row->getDescriptionLabel().getTooltip();
+        for (const auto* part : c.inTooltip)
+            EXPECT_TRUE (tooltip.contains (part)) << c.what << ": " << tooltip;
+    }
+}
+
+TEST (TuningRow, TheFileChooserOpensWhereTheLastFileWasPicked)
+{
+    TempDataFolder folder;
+    FmSynthAudioProcessor processor;
+    const auto scales = folder.get().getChildFile ("scales");
+    const auto maps = folder.get().getChildFile ("maps");
+    const auto gone = folder.get().getChildFile ("gone");
+    for (const auto& f : { scales, maps, gone })
+        ASSERT_TRUE (f.createDirectory().wasOk());
+
+    const auto scl = write (scales, "just.scl", kJustMajor);
+    const auto kbm = write (maps, "a432.kbm", kMapAt432);
+    const auto lost = write (gone, "lost.scl", kJustMajor);
+
+    const struct
+    {
+        const char* what;
+        juce::File picked;
+        bool removeFolderAfterwards;
+        juce::File expected;
+    } cases[] = {
+        { "a scale", scl, false, scales },
+        { "then a map elsewhere", kbm, false, maps },
+        { "a folder removed since", lost, true,
+          juce::File::getSpecialLocation (juce::File::userHomeDirectory) },
+    };
+
+    for (const auto& c : cases)
+    {
+        // A new panel each time: the folder outlives the editor.
+        VelmoraEditorContent panel (processor);
+        auto* row = editortest::child<TuningRow> (panel, "tuningRow");
+        ASSERT_NE (row, nullptr);
+        ASSERT_EQ (row->loadFiles ({ c.picked }), "") << c.what;
+
+        if (c.removeFolderAfterwards)
+        {
+            ASSERT_TRUE (c.picked.getParentDirectory().deleteRecursively());
+        }
+
+        EXPECT_EQ (TuningRow::chooserStartFolder(), c.expected) << c.what;
+    }
+}

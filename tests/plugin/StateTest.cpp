@@ -47,7 +47,8 @@ TEST (State, RoundTripRestoresEverything)
 
     EXPECT_EQ (b.getCurrentPresetIndex(), 20);
     EXPECT_FLOAT_EQ (b.getEditorScale(), 1.3f);
-    EXPECT_FALSE (b.isCurrentPresetModified()) << "a restored sound is the new reference";
+    EXPECT_TRUE (b.isCurrentPresetModified())
+        << "the restored sound differs from preset 20's own values, so it shows as edited";
 }
 
 TEST (State, PresetIndexMigrationAndClamps)

@@ -131,11 +131,34 @@ inline std::string checkStateBlob (const void* data, size_t size, ReusedProcesso
     if (!state::extractStateText (saved.getData(), (int) saved.getSize()))
         return "the written state does not pass the check of restored states";
 
-    if (p->isCurrentPresetModified())
-        return "a restored state counts as modified";
+    const bool marked = p->isCurrentPresetModified();
 
     if (auto problem = findAudioProblem (*p); !problem.empty())
         return "audio after restoring: " + problem;
+
+    // The marker shows exactly whether the restored sound differs from the current
+    // preset's own: recalling that preset must change some parameter other than the
+    // master volume and bend range just when the marker shows.
+    if (index < 0)
+        return marked ? "a restored state without a preset counts as modified" : std::string();
+
+    p->loadPreset (index);
+    bool differs = false;
+    const auto& params = p->getParameters();
+
+    for (int i = 0; i < params.size(); ++i)
+    {
+        const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
+        const bool performers =
+            ranged != nullptr && (ranged->paramID == "master" || ranged->paramID == "bend_range");
+
+        if (!performers && std::abs (params[i]->getValue() - values[(size_t) i]) > 1.0e-6f)
+            differs = true;
+    }
+
+    if (marked != differs)
+        return marked ? "a restored state that is the preset's own sound counts as modified"
+                      : "a restored state that differs from its preset does not count as modified";
 
     return {};
 }

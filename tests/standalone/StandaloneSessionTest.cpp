@@ -52,7 +52,8 @@ TEST (StandaloneSession, KeepsItsChangesThroughDebouncedSavesAndQuitSignals)
 
         // A second recall, and SIGTERM before its quiet period is over.
         run1.clickPanel (window, kNextX, kNextY);
-        juce::Thread::sleep (600); // the click handled, the quiet period not yet over
+        // The click handled (also on a busy machine), the 1.5 s quiet period not yet over.
+        juce::Thread::sleep (1000);
         run1.signal (SIGTERM);
         EXPECT_TRUE (run1.exitedCleanly()) << "SIGTERM quits cleanly";
         second = savedPresetIndex (settingsFile);
