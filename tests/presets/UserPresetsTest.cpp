@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 TEST (UserPresets, SanitisingNames)
 {
     const struct
@@ -204,4 +207,68 @@ TEST (UserPresets, DeleteAdjustsTheCurrentIndex)
     FmSynthAudioProcessor p;
     EXPECT_FALSE (p.deleteUserPreset (128));
     EXPECT_FALSE (p.deleteUserPreset (12));
+}
+
+// A preset file saved before the later parameters existed (velocity, pressure, LFO amount,
+// voice mode and glide) recalls them at their defaults, whatever was playing before, and
+// plays the samples a fresh instrument plays with that file.
+TEST (UserPresets, AFileWithoutTheLaterParametersRecallsTheirDefaults)
+{
+    TempDataFolder folder;
+    juce::String text = "VelmoraPreset 1\r\n";
+
+    for (int i = 0; i < params::kNumFirstReleaseParameters; ++i)
+    {
+        const auto& row = params::kParameterTable[(size_t) i];
+        const float value = juce::String (row.id) == "op2_level" ? 0.9f : row.defaultValue;
+        text << row.id << "=" << juce::String (value) << "\r\n";
+    }
+
+    folder.writePreset ("Old.velmora", text);
+
+    const auto render = [] (FmSynthAudioProcessor& p)
+    {
+        p.setRateAndBufferSizeDetails (48000.0, 256);
+        p.prepareToPlay (48000.0, 256);
+        juce::AudioBuffer<float> block (2, 256);
+        juce::MidiBuffer midi;
+        std::vector<float> out;
+
+        for (int b = 0; b < 60; ++b)
+        {
+            midi.clear();
+            if (b == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 52, 0.5f), 3);
+            if (b == 2)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 59, 0.9f), 7);
+            p.processBlock (block, midi);
+            out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + 256);
+        }
+
+        return out;
+    };
+
+    FmSynthAudioProcessor used;
+    ASSERT_EQ (used.getUserPresets().size(), 1u);
+    for (const auto& [id, value] : { std::pair<const char*, float> { "op2_velocity", 1.0f },
+                                     { "lfo_amount", 0.5f },
+                                     { "pressure_brightness", 1.0f },
+                                     { "voice_mode", 1.0f },
+                                     { "glide_time", 0.3f } })
+    {
+        auto* p = used.getApvts().getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+    used.loadPreset (128);
+
+    for (int i = params::kNumFirstReleaseParameters; i < params::kNumParameters; ++i)
+    {
+        const auto& row = params::kParameterTable[(size_t) i];
+        EXPECT_EQ (used.getApvts().getRawParameterValue (row.id)->load(), row.defaultValue)
+            << row.id;
+    }
+
+    FmSynthAudioProcessor fresh;
+    fresh.loadPreset (128);
+    EXPECT_EQ (render (used), render (fresh));
 }
