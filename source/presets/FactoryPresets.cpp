@@ -9,7 +9,11 @@
 // Levels: a note's output is about 0.7 x velocity x the sum of the carrier levels
 // (after the Body macro: level + 0.5 x (body - 0.5)), so the carrier levels set each
 // preset's loudness. They were trimmed by measurement (velmora-render --audition) so that every
-// preset's category phrase plays within a few dB of the bank's median level.
+// preset's category phrase plays within a few dB of the bank's median RMS level and within
+// 2.5 LU of its median integrated loudness (BS.1770, which hears the lowest octaves as the ear
+// does: a sub bass needs more RMS than a lead to sound as loud). Where the carriers were
+// already at full level, less reverb and delay (whose mix takes from the dry sound), a
+// brighter modulator or a quicker swell gave the rest.
 
 namespace presets
 {
@@ -66,11 +70,11 @@ const ParamOverride kAcidGrowl[] = {
 
 // Round Bass (3): a softly modulated sine at the note over a clean sine an octave below.
 const ParamOverride kRoundBass[] = {
-    { "algorithm", 2 },       { "op1_level", 0.48 },   { "op1_attack", 0.004 },
+    { "algorithm", 2 },       { "op1_level", 0.54 },   { "op1_attack", 0.004 },
     { "op1_decay", 0.5 },     { "op1_sustain", 0.75 }, { "op1_release", 0.15 },
     { "op2_level", 0.25 },    { "op2_attack", 0.004 }, { "op2_decay", 0.2 },
     { "op2_sustain", 0.2 },   { "op2_release", 0.15 }, { "op3_coarse", 0.5 },
-    { "op3_level", 0.31 },    { "op3_attack", 0.004 }, { "op3_decay", 0.6 },
+    { "op3_level", 0.35 },    { "op3_attack", 0.004 }, { "op3_decay", 0.6 },
     { "op3_sustain", 0.9 },   { "op3_release", 0.15 }, { "op4_coarse", 0.5 },
     { "op4_level", 0.1 },     { "op4_attack", 0.004 }, { "op4_decay", 0.3 },
     { "op4_sustain", 0.3 },   { "op4_release", 0.15 }, { "filter_type", 1 },
@@ -95,7 +99,7 @@ const ParamOverride kSlapBass[] = {
 
 // Dub Sub (5): a sub-octave sine with only a breath of modulation, held long, in a touch of room.
 const ParamOverride kDubSub[] = {
-    { "algorithm", 1 },       { "op1_coarse", 0.5 },   { "op1_level", 0.57 },
+    { "algorithm", 1 },       { "op1_coarse", 0.5 },   { "op1_level", 0.85 },
     { "op1_attack", 0.005 },  { "op1_decay", 0.6 },    { "op1_sustain", 0.85 },
     { "op1_release", 0.3 },   { "op2_coarse", 0.5 },   { "op2_level", 0.15 },
     { "op2_attack", 0.005 },  { "op2_decay", 0.3 },    { "op2_sustain", 0.3 },
@@ -139,11 +143,11 @@ const ParamOverride kFunkBass[] = {
 
 // Deep House Bass (8): a warm 1:1 carrier and a sub-octave carrier, rounded by a resonant low-pass.
 const ParamOverride kDeepHouseBass[] = {
-    { "algorithm", 2 },      { "op1_level", 0.51 },   { "op1_attack", 0.003 },
+    { "algorithm", 2 },      { "op1_level", 0.6 },    { "op1_attack", 0.003 },
     { "op1_decay", 0.35 },   { "op1_sustain", 0.6 },  { "op1_release", 0.18 },
     { "op2_level", 0.3 },    { "op2_attack", 0.003 }, { "op2_decay", 0.25 },
     { "op2_sustain", 0.25 }, { "op2_release", 0.18 }, { "op3_coarse", 0.5 },
-    { "op3_level", 0.29 },   { "op3_attack", 0.003 }, { "op3_decay", 0.5 },
+    { "op3_level", 0.34 },   { "op3_attack", 0.003 }, { "op3_decay", 0.5 },
     { "op3_sustain", 0.85 }, { "op3_release", 0.18 }, { "op4_level", 0.15 },
     { "op4_attack", 0.003 }, { "op4_decay", 0.15 },   { "op4_sustain", 0.1 },
     { "op4_release", 0.18 }, { "filter_type", 1 },    { "filter_cutoff", 600 },
@@ -166,7 +170,7 @@ const ParamOverride kReeseBass[] = {
 
 // Warehouse Sub (64): a deep sub-octave sine with a short modulated edge for the attack.
 const ParamOverride kWarehouseSub[] = {
-    { "algorithm", 1 },       { "op1_coarse", 0.5 },   { "op1_level", 0.4 },
+    { "algorithm", 1 },       { "op1_coarse", 0.5 },   { "op1_level", 0.57 },
     { "op1_attack", 0.003 },  { "op1_decay", 0.5 },    { "op1_sustain", 0.9 },
     { "op1_release", 0.2 },   { "op2_level", 0.2 },    { "op2_attack", 0.003 },
     { "op2_decay", 0.15 },    { "op2_sustain", 0.1 },  { "op2_release", 0.2 },
@@ -259,11 +263,11 @@ const ParamOverride kMonoBass[] = {
 // Tape Bass (70): a triangle and a sub sine a few cents apart, with slow chorus for tape wobble.
 const ParamOverride kTapeBass[] = {
     { "algorithm", 2 },       { "op1_wave", 1 },           { "op1_fine", -4 },
-    { "op1_level", 0.7 },     { "op1_attack", 0.004 },     { "op1_decay", 0.5 },
+    { "op1_level", 0.86 },    { "op1_attack", 0.004 },     { "op1_decay", 0.5 },
     { "op1_sustain", 0.7 },   { "op1_release", 0.15 },     { "op2_fine", -4 },
     { "op2_level", 0.2 },     { "op2_attack", 0.004 },     { "op2_decay", 0.2 },
     { "op2_sustain", 0.2 },   { "op2_release", 0.15 },     { "op3_coarse", 0.5 },
-    { "op3_fine", 4 },        { "op3_level", 0.45 },       { "op3_attack", 0.004 },
+    { "op3_fine", 4 },        { "op3_level", 0.55 },       { "op3_attack", 0.004 },
     { "op3_decay", 0.6 },     { "op3_sustain", 0.8 },      { "op3_release", 0.15 },
     { "op4_level", 0.1 },     { "op4_attack", 0.004 },     { "op4_decay", 0.2 },
     { "op4_sustain", 0.2 },   { "op4_release", 0.15 },     { "filter_type", 1 },
@@ -274,7 +278,7 @@ const ParamOverride kTapeBass[] = {
 // 808 Glide (71): a long sub-octave boom whose pitch falls five semitones into the note; played
 // legato, each overlapping note slides into the next without a new hit.
 const ParamOverride k808Glide[] = {
-    { "algorithm", 1 },        { "op1_coarse", 0.5 },   { "op1_level", 0.75 },
+    { "algorithm", 1 },        { "op1_coarse", 0.5 },   { "op1_level", 0.92 },
     { "op1_attack", 0.001 },   { "op1_decay", 1.2 },    { "op1_sustain", 0.4 },
     { "op1_release", 0.4 },    { "op2_level", 0.12 },   { "op2_attack", 0.001 },
     { "op2_decay", 0.1 },      { "op2_sustain", 0 },    { "op2_release", 0.4 },
@@ -319,9 +323,10 @@ const ParamOverride kColdBass[] = {
 };
 
 //==============================================================================
-// Keys (10-19, 74-83): attacks of a few milliseconds; the electric pianos' carriers decay to
-// silence while the key is held (time constants of 2-3 s, at least 20 dB down after 8 s, like a
-// struck tine or reed) with modulators that fade faster than the body, organs hold all-carrier
+// Keys (10-19, 74-83): attacks of a few milliseconds; the carriers of every struck or plucked
+// instrument (pianos, electric pianos, clavinets, harpsichord, music box) decay while the key is
+// held (at least 20 dB down after 8 s, like a struck string, tine or reed; the clavinets' short
+// pluck dies out) with modulators that fade faster than the body, organs hold all-carrier
 // drawbars at full sustain.
 
 // DX Rhodes (10): a four-deep stack with a 1.41 partial for the tine's shimmer, chorused.
@@ -370,10 +375,10 @@ const ParamOverride kJazzOrgan[] = {
 
 // Clavinet (13): a bright, quickly fading 3:1 stack and an octave carrier, thinned by a high-pass.
 const ParamOverride kClavinet[] = {
-    { "algorithm", 3 },       { "op1_level", 0.47 },       { "op1_attack", 0.001 },
-    { "op1_decay", 0.5 },     { "op1_sustain", 0.3 },      { "op1_release", 0.08 },
-    { "op2_coarse", 2 },      { "op2_level", 0.2 },        { "op2_attack", 0.001 },
-    { "op2_decay", 0.3 },     { "op2_sustain", 0.15 },     { "op2_release", 0.08 },
+    { "algorithm", 3 },       { "op1_level", 0.41 },       { "op1_attack", 0.001 },
+    { "op1_decay", 0.9 },     { "op1_sustain", 0 },        { "op1_release", 0.08 },
+    { "op2_coarse", 2 },      { "op2_level", 0.17 },       { "op2_attack", 0.001 },
+    { "op2_decay", 0.6 },     { "op2_sustain", 0 },        { "op2_release", 0.08 },
     { "op3_coarse", 3 },      { "op3_level", 0.5 },        { "op3_attack", 0.001 },
     { "op3_decay", 0.25 },    { "op3_sustain", 0.2 },      { "op3_release", 0.08 },
     { "op4_level", 0.3 },     { "op4_attack", 0.001 },     { "op4_decay", 0.1 },
@@ -399,9 +404,9 @@ const ParamOverride kMellowKeys[] = {
 // Honky Tonk (15): two piano strings 20 cents apart, each struck by its own 1:1 modulator.
 const ParamOverride kHonkyTonk[] = {
     { "algorithm", 9 },        { "op1_fine", -20 },     { "op1_level", 0.42 },
-    { "op1_attack", 0.002 },   { "op1_decay", 1.2 },    { "op1_sustain", 0.2 },
+    { "op1_attack", 0.002 },   { "op1_decay", 1.8 },    { "op1_sustain", 0 },
     { "op1_release", 0.35 },   { "op2_level", 0.42 },   { "op2_attack", 0.002 },
-    { "op2_decay", 1.2 },      { "op2_sustain", 0.2 },  { "op2_release", 0.35 },
+    { "op2_decay", 1.8 },      { "op2_sustain", 0 },    { "op2_release", 0.35 },
     { "op3_fine", -20 },       { "op3_level", 0.45 },   { "op3_attack", 0.002 },
     { "op3_decay", 0.4 },      { "op3_sustain", 0.1 },  { "op3_release", 0.35 },
     { "op4_level", 0.45 },     { "op4_attack", 0.002 }, { "op4_decay", 0.4 },
@@ -468,10 +473,10 @@ const ParamOverride kChurchOrgan[] = {
 // Suitcase EP (74): a round, barely modulated 1:1 body, a soft 14:1 tine bark and a long-ringing
 // tine, deeply chorused; the mod wheel brings in the stereo tremolo.
 const ParamOverride kSuitcaseEP[] = {
-    { "algorithm", 2 },      { "op1_level", 0.65 },     { "op1_attack", 0.003 },
+    { "algorithm", 2 },      { "op1_level", 0.59 },     { "op1_attack", 0.003 },
     { "op1_decay", 3 },      { "op1_sustain", 0 },      { "op1_release", 0.6 },
     { "op2_level", 0.22 },   { "op2_attack", 0.003 },   { "op2_decay", 0.9 },
-    { "op2_sustain", 0.3 },  { "op2_release", 0.6 },    { "op3_level", 0.3 },
+    { "op2_sustain", 0.3 },  { "op2_release", 0.6 },    { "op3_level", 0.27 },
     { "op3_attack", 0.003 }, { "op3_decay", 1.8 },      { "op3_sustain", 0 },
     { "op3_release", 0.6 },  { "op4_coarse", 14 },      { "op4_level", 0.15 },
     { "op4_attack", 0.003 }, { "op4_decay", 0.08 },     { "op4_sustain", 0 },
@@ -497,11 +502,11 @@ const ParamOverride kDynoPiano[] = {
 
 // Toy Piano (76): a short struck tone with a 3.5 modulator and a clinking octave carrier.
 const ParamOverride kToyPiano[] = {
-    { "algorithm", 2 },    { "op1_level", 0.55 },    { "op1_attack", 0.001 },
+    { "algorithm", 2 },    { "op1_level", 0.5 },     { "op1_attack", 0.001 },
     { "op1_decay", 0.6 },  { "op1_sustain", 0 },     { "op1_release", 0.3 },
     { "op2_coarse", 3.5 }, { "op2_level", 0.3 },     { "op2_attack", 0.001 },
     { "op2_decay", 0.2 },  { "op2_sustain", 0 },     { "op2_release", 0.3 },
-    { "op3_coarse", 2 },   { "op3_level", 0.35 },    { "op3_attack", 0.001 },
+    { "op3_coarse", 2 },   { "op3_level", 0.32 },    { "op3_attack", 0.001 },
     { "op3_decay", 0.4 },  { "op3_sustain", 0 },     { "op3_release", 0.3 },
     { "op4_coarse", 5 },   { "op4_level", 0.2 },     { "op4_attack", 0.001 },
     { "op4_decay", 0.1 },  { "op4_sustain", 0 },     { "op4_release", 0.3 },
@@ -527,9 +532,9 @@ const ParamOverride kGospelOrgan[] = {
 // high-pass.
 const ParamOverride kSoftClav[] = {
     { "algorithm", 3 },        { "op1_level", 0.47 },   { "op1_attack", 0.001 },
-    { "op1_decay", 0.4 },      { "op1_sustain", 0.2 },  { "op1_release", 0.08 },
+    { "op1_decay", 0.8 },      { "op1_sustain", 0 },    { "op1_release", 0.08 },
     { "op2_coarse", 2 },       { "op2_level", 0.14 },   { "op2_attack", 0.001 },
-    { "op2_decay", 0.3 },      { "op2_sustain", 0.1 },  { "op2_release", 0.08 },
+    { "op2_decay", 0.5 },      { "op2_sustain", 0 },    { "op2_release", 0.08 },
     { "op3_coarse", 2 },       { "op3_level", 0.35 },   { "op3_attack", 0.001 },
     { "op3_decay", 0.2 },      { "op3_sustain", 0.1 },  { "op3_release", 0.08 },
     { "op4_level", 0.2 },      { "op4_attack", 0.001 }, { "op4_decay", 0.1 },
@@ -553,8 +558,8 @@ const ParamOverride kFeltKeys[] = {
 
 // Harpsi Keys (80): three modulators pluck op1 brightly (3:1 and 1:1, the 1:1 pushed by a 2:1).
 const ParamOverride kHarpsiKeys[] = {
-    { "algorithm", 5 },       { "op1_level", 0.7 },    { "op1_attack", 0.001 },
-    { "op1_decay", 0.8 },     { "op1_sustain", 0.15 }, { "op1_release", 0.15 },
+    { "algorithm", 5 },       { "op1_level", 0.56 },   { "op1_attack", 0.001 },
+    { "op1_decay", 0.8 },     { "op1_sustain", 0.06 }, { "op1_release", 0.15 },
     { "op2_coarse", 3 },      { "op2_level", 0.4 },    { "op2_attack", 0.001 },
     { "op2_decay", 0.4 },     { "op2_sustain", 0.1 },  { "op2_release", 0.15 },
     { "op3_level", 0.35 },    { "op3_attack", 0.001 }, { "op3_decay", 0.3 },
@@ -744,11 +749,11 @@ const ParamOverride kVocalPad[] = {
 // room.
 const ParamOverride kNightPad[] = {
     { "algorithm", 2 },      { "op1_wave", 1 },         { "op1_fine", -6 },
-    { "op1_level", 0.75 },   { "op1_attack", 0.8 },     { "op1_decay", 1 },
+    { "op1_level", 0.84 },   { "op1_attack", 0.8 },     { "op1_decay", 1 },
     { "op1_sustain", 0.9 },  { "op1_release", 2 },      { "op2_fine", -6 },
     { "op2_level", 0.15 },   { "op2_attack", 0.9 },     { "op2_decay", 1 },
     { "op2_sustain", 0.7 },  { "op2_release", 2 },      { "op3_wave", 1 },
-    { "op3_fine", 6 },       { "op3_level", 0.67 },     { "op3_attack", 0.8 },
+    { "op3_fine", 6 },       { "op3_level", 0.75 },     { "op3_attack", 0.8 },
     { "op3_decay", 1 },      { "op3_sustain", 0.9 },    { "op3_release", 2 },
     { "op4_coarse", 2 },     { "op4_level", 0.1 },      { "op4_attack", 0.9 },
     { "op4_decay", 1 },      { "op4_sustain", 0.7 },    { "op4_release", 2 },
@@ -872,13 +877,13 @@ const ParamOverride kGlassChoir[] = {
 // Tape Strings (90): saw strings with a slow, deep chorus for the wobble of an old tape machine.
 const ParamOverride kTapeStrings[] = {
     { "algorithm", 0 },     { "op1_wave", 3 },      { "op1_fine", -6 },
-    { "op1_level", 0.45 },  { "op1_attack", 0.35 }, { "op1_decay", 0.8 },
+    { "op1_level", 0.55 },  { "op1_attack", 0.35 }, { "op1_decay", 0.8 },
     { "op1_sustain", 0.9 }, { "op1_release", 1.5 }, { "op2_wave", 3 },
-    { "op2_fine", 6 },      { "op2_level", 0.45 },  { "op2_attack", 0.4 },
+    { "op2_fine", 6 },      { "op2_level", 0.55 },  { "op2_attack", 0.4 },
     { "op2_decay", 0.8 },   { "op2_sustain", 0.9 }, { "op2_release", 1.5 },
-    { "op3_wave", 3 },      { "op3_coarse", 2 },    { "op3_level", 0.2 },
+    { "op3_wave", 3 },      { "op3_coarse", 2 },    { "op3_level", 0.25 },
     { "op3_attack", 0.4 },  { "op3_decay", 0.8 },   { "op3_sustain", 0.85 },
-    { "op3_release", 1.5 }, { "op4_coarse", 0.5 },  { "op4_level", 0.2 },
+    { "op3_release", 1.5 }, { "op4_coarse", 0.5 },  { "op4_level", 0.25 },
     { "op4_attack", 0.35 }, { "op4_decay", 0.8 },   { "op4_sustain", 0.9 },
     { "op4_release", 1.5 }, { "filter_type", 1 },   { "filter_cutoff", 2800 },
     { "filter_reso", 0.9 }, { "cho_rate", 0.4 },    { "cho_depth", 0.7 },
@@ -958,7 +963,7 @@ const ParamOverride kSawLead[] = {
 // FM Scream (31): a deep 4 > 3 > 2 > 1 stack with high sustained modulator levels: harsh and
 // biting.
 const ParamOverride kFMScream[] = {
-    { "algorithm", 1 },     { "op1_level", 0.5 },    { "op1_attack", 0.005 },
+    { "algorithm", 1 },     { "op1_level", 0.39 },   { "op1_attack", 0.005 },
     { "op1_decay", 0.2 },   { "op1_sustain", 0.85 }, { "op1_release", 0.3 },
     { "op2_level", 0.7 },   { "op2_attack", 0.005 }, { "op2_decay", 0.3 },
     { "op2_sustain", 0.7 }, { "op2_release", 0.3 },  { "op3_coarse", 2 },
@@ -1048,7 +1053,7 @@ const ParamOverride kNeonLead[] = {
 // Violin Lead (37): a bowed 1:1 tone whose modulator swells in after the carrier, with wheel
 // vibrato.
 const ParamOverride kViolinLead[] = {
-    { "algorithm", 1 },     { "op1_level", 0.9 },        { "op1_attack", 0.08 },
+    { "algorithm", 1 },     { "op1_level", 0.72 },       { "op1_attack", 0.08 },
     { "op1_decay", 0.4 },   { "op1_sustain", 0.85 },     { "op1_release", 0.3 },
     { "op2_level", 0.5 },   { "op2_attack", 0.12 },      { "op2_decay", 0.4 },
     { "op2_sustain", 0.6 }, { "op2_release", 0.3 },      { "op3_coarse", 3 },
@@ -1063,7 +1068,7 @@ const ParamOverride kViolinLead[] = {
 // Laser Lead (38): each note starts an octave high and drops into pitch in 60 ms; bright and
 // echoing.
 const ParamOverride kLaserLead[] = {
-    { "algorithm", 1 },      { "op1_level", 0.67 },   { "op1_attack", 0.003 },
+    { "algorithm", 1 },      { "op1_level", 0.6 },    { "op1_attack", 0.003 },
     { "op1_decay", 0.3 },    { "op1_sustain", 0.8 },  { "op1_release", 0.25 },
     { "op2_coarse", 2 },     { "op2_level", 0.5 },    { "op2_attack", 0.003 },
     { "op2_decay", 0.3 },    { "op2_sustain", 0.6 },  { "op2_release", 0.25 },
@@ -1093,7 +1098,7 @@ const ParamOverride kPowerLead[] = {
 
 // Sync Lead (94): a saw carrier with a strong 3:1 modulator, a tearing tone like hard sync.
 const ParamOverride kSyncLead[] = {
-    { "algorithm", 1 },      { "op1_wave", 3 },         { "op1_level", 0.64 },
+    { "algorithm", 1 },      { "op1_wave", 3 },         { "op1_level", 0.51 },
     { "op1_attack", 0.003 }, { "op1_decay", 0.3 },      { "op1_sustain", 0.85 },
     { "op1_release", 0.25 }, { "op2_coarse", 3 },       { "op2_level", 0.45 },
     { "op2_attack", 0.003 }, { "op2_decay", 0.3 },      { "op2_sustain", 0.7 },
@@ -1153,7 +1158,7 @@ const ParamOverride kFluteLead[] = {
 // Growl Lead (98): a saw carrier under three modulators, one sub-octave, through a resonant
 // low-pass.
 const ParamOverride kGrowlLead[] = {
-    { "algorithm", 5 },      { "op1_wave", 3 },       { "op1_level", 0.48 },
+    { "algorithm", 5 },      { "op1_wave", 3 },       { "op1_level", 0.44 },
     { "op1_attack", 0.005 }, { "op1_decay", 0.3 },    { "op1_sustain", 0.8 },
     { "op1_release", 0.25 }, { "op2_level", 0.5 },    { "op2_attack", 0.005 },
     { "op2_decay", 0.3 },    { "op2_sustain", 0.7 },  { "op2_release", 0.25 },
@@ -1181,7 +1186,7 @@ const ParamOverride kChiptuneLead[] = {
 
 // Sax Lead (100): a reedy 1:1 and 3:1 stack with a breathy attack, a peaky filter and vibrato.
 const ParamOverride kSaxLead[] = {
-    { "algorithm", 1 },      { "op1_level", 0.54 },     { "op1_attack", 0.04 },
+    { "algorithm", 1 },      { "op1_level", 0.43 },     { "op1_attack", 0.04 },
     { "op1_decay", 0.3 },    { "op1_sustain", 0.8 },    { "op1_release", 0.2 },
     { "op2_level", 0.5 },    { "op2_attack", 0.05 },    { "op2_decay", 0.3 },
     { "op2_sustain", 0.55 }, { "op2_release", 0.2 },    { "op3_coarse", 3 },
@@ -1288,9 +1293,9 @@ const ParamOverride kMarimba[] = {
 
 // Koto (43): a twangy 3:1 pluck on op1 with a quiet third-harmonic carrier for the string's edge.
 const ParamOverride kKoto[] = {
-    { "algorithm", 3 },        { "op1_level", 0.7 },    { "op1_attack", 0.001 },
+    { "algorithm", 3 },        { "op1_level", 0.63 },   { "op1_attack", 0.001 },
     { "op1_decay", 0.9 },      { "op1_sustain", 0 },    { "op1_release", 0.4 },
-    { "op2_coarse", 3 },       { "op2_level", 0.15 },   { "op2_attack", 0.001 },
+    { "op2_coarse", 3 },       { "op2_level", 0.14 },   { "op2_attack", 0.001 },
     { "op2_decay", 0.4 },      { "op2_sustain", 0 },    { "op2_release", 0.4 },
     { "op3_coarse", 3 },       { "op3_level", 0.4 },    { "op3_attack", 0.001 },
     { "op3_decay", 0.15 },     { "op3_sustain", 0 },    { "op3_release", 0.4 },
@@ -1317,9 +1322,9 @@ const ParamOverride kBassPluck[] = {
 // Synth Pluck (45): a detuned saw and a square carrier, the square snapped by a short stack (kept
 // at exact ratios, so nothing beats below hearing), into a resonant filter and echo.
 const ParamOverride kSynthPluck[] = {
-    { "algorithm", 7 },          { "op1_wave", 3 },         { "op1_level", 0.75 },
+    { "algorithm", 7 },          { "op1_wave", 3 },         { "op1_level", 0.68 },
     { "op1_attack", 0.001 },     { "op1_decay", 0.35 },     { "op1_sustain", 0 },
-    { "op1_release", 0.15 },     { "op2_wave", 2 },         { "op2_level", 0.45 },
+    { "op1_release", 0.15 },     { "op2_wave", 2 },         { "op2_level", 0.41 },
     { "op2_attack", 0.001 },     { "op2_decay", 0.3 },      { "op2_sustain", 0 },
     { "op2_release", 0.15 },     { "op3_level", 0.4 },      { "op3_attack", 0.001 },
     { "op3_decay", 0.1 },        { "op3_sustain", 0 },      { "op3_release", 0.15 },
@@ -1363,9 +1368,9 @@ const ParamOverride kNylonPluck[] = {
 // Banjo Pluck (104): a short, twangy pluck: 3:1 and 5:1 modulators and an octave carrier, thinned
 // by a high-pass.
 const ParamOverride kBanjoPluck[] = {
-    { "algorithm", 3 },       { "op1_level", 0.7 },     { "op1_attack", 0.001 },
+    { "algorithm", 3 },       { "op1_level", 0.59 },    { "op1_attack", 0.001 },
     { "op1_decay", 0.35 },    { "op1_sustain", 0 },     { "op1_release", 0.1 },
-    { "op2_coarse", 2 },      { "op2_level", 0.2 },     { "op2_attack", 0.001 },
+    { "op2_coarse", 2 },      { "op2_level", 0.17 },    { "op2_attack", 0.001 },
     { "op2_decay", 0.2 },     { "op2_sustain", 0 },     { "op2_release", 0.1 },
     { "op3_coarse", 3 },      { "op3_level", 0.45 },    { "op3_attack", 0.001 },
     { "op3_decay", 0.08 },    { "op3_sustain", 0 },     { "op3_release", 0.1 },
@@ -1391,11 +1396,11 @@ const ParamOverride kKalimba[] = {
 
 // Steel Drum (106): a pan: a 2.76 modulator and an octave carrier struck by a 3.5 one.
 const ParamOverride kSteelDrum[] = {
-    { "algorithm", 2 },     { "op1_level", 0.65 }, { "op1_attack", 0.001 },
+    { "algorithm", 2 },     { "op1_level", 0.57 }, { "op1_attack", 0.001 },
     { "op1_decay", 0.7 },   { "op1_sustain", 0 },  { "op1_release", 0.4 },
     { "op2_coarse", 2.76 }, { "op2_level", 0.35 }, { "op2_attack", 0.001 },
     { "op2_decay", 0.2 },   { "op2_sustain", 0 },  { "op2_release", 0.4 },
-    { "op3_coarse", 2 },    { "op3_level", 0.25 }, { "op3_attack", 0.001 },
+    { "op3_coarse", 2 },    { "op3_level", 0.22 }, { "op3_attack", 0.001 },
     { "op3_decay", 0.5 },   { "op3_sustain", 0 },  { "op3_release", 0.4 },
     { "op4_coarse", 3.5 },  { "op4_level", 0.2 },  { "op4_attack", 0.001 },
     { "op4_decay", 0.15 },  { "op4_sustain", 0 },  { "op4_release", 0.4 },
@@ -1569,7 +1574,7 @@ const ParamOverride kCelesta[] = {
 
 // Temple Bell (55): a long-ringing 1.4 and 3.5 stack under a gentle low-pass, in a large room.
 const ParamOverride kTempleBell[] = {
-    { "algorithm", 1 },        { "op1_level", 0.9 },    { "op1_attack", 0.003 },
+    { "algorithm", 1 },        { "op1_level", 0.99 },   { "op1_attack", 0.003 },
     { "op1_decay", 3 },        { "op1_sustain", 0 },    { "op1_release", 3 },
     { "op2_coarse", 1.4 },     { "op2_level", 0.55 },   { "op2_attack", 0.003 },
     { "op2_decay", 2 },        { "op2_sustain", 0 },    { "op2_release", 3 },
@@ -1639,7 +1644,7 @@ const ParamOverride kFairyBell[] = {
 
 // Deep Bell (116): a sub-octave carrier with a 1.4 modulator that rings for seconds, dark.
 const ParamOverride kDeepBell[] = {
-    { "algorithm", 1 },      { "op1_coarse", 0.5 },     { "op1_level", 0.9 },
+    { "algorithm", 1 },      { "op1_coarse", 0.5 },     { "op1_level", 1 },
     { "op1_attack", 0.004 }, { "op1_decay", 3.5 },      { "op1_sustain", 0 },
     { "op1_release", 2.5 },  { "op2_coarse", 1.4 },     { "op2_level", 0.5 },
     { "op2_attack", 0.004 }, { "op2_decay", 1.8 },      { "op2_sustain", 0 },
@@ -1647,7 +1652,7 @@ const ParamOverride kDeepBell[] = {
     { "op3_attack", 0.001 }, { "op3_decay", 1 },        { "op3_sustain", 0 },
     { "op3_release", 2.5 },  { "op4_level", 0.1 },      { "op4_attack", 0.001 },
     { "op4_decay", 0.6 },    { "op4_sustain", 0 },      { "op4_release", 2.5 },
-    { "filter_type", 1 },    { "filter_cutoff", 1600 }, { "rev_mix", 0.5 },
+    { "filter_type", 1 },    { "filter_cutoff", 1600 }, { "rev_mix", 0.35 },
 };
 
 // Bright Chime (117): an octave-up chime struck hard by 3.5 and 7.2 modulators, high-passed.
@@ -1670,7 +1675,7 @@ const ParamOverride kTineBell[] = {
     { "op1_decay", 1.6 },      { "op1_sustain", 0 },    { "op1_release", 1.5 },
     { "op2_level", 0.3 },      { "op2_attack", 0.001 }, { "op2_decay", 0.8 },
     { "op2_sustain", 0 },      { "op2_release", 1.5 },  { "op3_coarse", 3.5 },
-    { "op3_level", 0.6 },      { "op3_attack", 0.001 }, { "op3_decay", 1 },
+    { "op3_level", 0.66 },     { "op3_attack", 0.001 }, { "op3_decay", 1 },
     { "op3_sustain", 0 },      { "op3_release", 1.5 },  { "op4_coarse", 14 },
     { "op4_level", 0.3 },      { "op4_attack", 0.001 }, { "op4_decay", 0.1 },
     { "op4_sustain", 0 },      { "op4_release", 1.5 },  { "filter_type", 1 },
@@ -1733,16 +1738,16 @@ const ParamOverride kAlienTransmission[] = {
 // beside a saw carrier under an exact brightening stack.
 const ParamOverride kRiser[] = {
     { "algorithm", 7 },     { "op1_wave", 3 },       { "op1_level", 1 },
-    { "op1_attack", 0.6 },  { "op1_decay", 1 },      { "op1_sustain", 0.9 },
+    { "op1_attack", 0.15 }, { "op1_decay", 1 },      { "op1_sustain", 0.9 },
     { "op1_release", 1 },   { "op2_wave", 3 },       { "op2_level", 1 },
-    { "op2_attack", 0.6 },  { "op2_decay", 1 },      { "op2_sustain", 0.9 },
+    { "op2_attack", 0.15 }, { "op2_decay", 1 },      { "op2_sustain", 0.9 },
     { "op2_release", 1 },   { "op3_level", 0.3 },    { "op3_attack", 1 },
     { "op3_decay", 1 },     { "op3_sustain", 0.8 },  { "op3_release", 1 },
     { "op4_coarse", 2 },    { "op4_level", 0.2 },    { "op4_attack", 1 },
     { "op4_decay", 1 },     { "op4_sustain", 0.7 },  { "op4_release", 1 },
     { "pitch_depth", 12 },  { "pitch_attack", 0.8 }, { "pitch_sustain", 1 },
     { "pitch_release", 1 }, { "lfo_rate", 8 },       { "lfo_level", 0.3 },
-    { "dly_mix", 0.15 },    { "rev_mix", 0.4 },      { "macro_movement", 0.65 },
+    { "dly_mix", 0.15 },    { "rev_mix", 0.1 },      { "macro_movement", 0.65 },
     { "macro_space", 0.7 }, { "op1_fine", -15 },
 };
 
@@ -1766,13 +1771,13 @@ const ParamOverride kFallingStar[] = {
 // Wind Chimes (60): four inharmonic carriers with different decays and a chirp at the strike,
 // repeated by a long echo.
 const ParamOverride kWindChimes[] = {
-    { "algorithm", 0 },     { "op1_level", 0.83 },     { "op1_attack", 0.001 },
+    { "algorithm", 0 },     { "op1_level", 0.94 },     { "op1_attack", 0.001 },
     { "op1_decay", 2 },     { "op1_sustain", 0 },      { "op1_release", 2 },
-    { "op2_coarse", 2.76 }, { "op2_level", 0.71 },     { "op2_attack", 0.001 },
+    { "op2_coarse", 2.76 }, { "op2_level", 0.81 },     { "op2_attack", 0.001 },
     { "op2_decay", 1.5 },   { "op2_sustain", 0 },      { "op2_release", 2 },
-    { "op3_coarse", 5.4 },  { "op3_level", 0.59 },     { "op3_attack", 0.001 },
+    { "op3_coarse", 5.4 },  { "op3_level", 0.67 },     { "op3_attack", 0.001 },
     { "op3_decay", 1.2 },   { "op3_sustain", 0 },      { "op3_release", 2 },
-    { "op4_coarse", 8.93 }, { "op4_level", 0.47 },     { "op4_attack", 0.001 },
+    { "op4_coarse", 8.93 }, { "op4_level", 0.53 },     { "op4_attack", 0.001 },
     { "op4_decay", 0.9 },   { "op4_sustain", 0 },      { "op4_release", 2 },
     { "pitch_depth", 12 },  { "pitch_attack", 0.001 }, { "pitch_decay", 0.01 },
     { "lfo_rate", 4 },      { "lfo_level", 0.5 },      { "dly_time", 280 },
@@ -1783,8 +1788,8 @@ const ParamOverride kWindChimes[] = {
 // Sub Drop (61): a sub-octave sine that dives two octaves into the note in half a second and booms
 // on.
 const ParamOverride kSubDrop[] = {
-    { "algorithm", 1 },        { "op1_coarse", 0.5 },   { "op1_level", 1 },
-    { "op1_attack", 0.001 },   { "op1_decay", 1.5 },    { "op1_sustain", 0.7 },
+    { "algorithm", 1 },        { "op1_coarse", 0.5 },   { "op1_level", 0.9 },
+    { "op1_attack", 0.001 },   { "op1_decay", 1.5 },    { "op1_sustain", 0.9 },
     { "op1_release", 1 },      { "op2_coarse", 0.5 },   { "op2_level", 0.25 },
     { "op2_attack", 0.001 },   { "op2_decay", 0.3 },    { "op2_sustain", 0.2 },
     { "op2_release", 1 },      { "op3_level", 0.1 },    { "op3_attack", 0.001 },
@@ -1793,7 +1798,7 @@ const ParamOverride kSubDrop[] = {
     { "op4_sustain", 0 },      { "op4_release", 1 },    { "pitch_depth", 24 },
     { "pitch_attack", 0.001 }, { "pitch_decay", 0.45 }, { "pitch_release", 0.5 },
     { "lfo_rate", 2 },         { "lfo_level", 0.3 },    { "filter_type", 1 },
-    { "filter_cutoff", 800 },  { "rev_mix", 0.35 },     { "rev_size", 0.8 },
+    { "filter_cutoff", 800 },  { "rev_mix", 0.05 },     { "rev_size", 0.8 },
     { "macro_movement", 0.6 }, { "macro_body", 0.7 },   { "macro_space", 0.6 },
 };
 
@@ -1805,7 +1810,7 @@ const ParamOverride kCrystal[] = {
     { "op1_release", 1.5 },    { "op2_coarse", 3.5 },     { "op2_level", 0.35 },
     { "op2_attack", 0.01 },    { "op2_decay", 1.5 },      { "op2_sustain", 0.3 },
     { "op2_release", 1.5 },    { "op3_coarse", 4 },       { "op3_fine", 9 },
-    { "op3_level", 0.7 },      { "op3_attack", 0.01 },    { "op3_decay", 1.5 },
+    { "op3_level", 0.79 },     { "op3_attack", 0.01 },    { "op3_decay", 1.5 },
     { "op3_sustain", 0.6 },    { "op3_release", 1.5 },    { "op4_coarse", 7.2 },
     { "op4_level", 0.2 },      { "op4_attack", 0.01 },    { "op4_decay", 1 },
     { "op4_sustain", 0.3 },    { "op4_release", 1.5 },    { "pitch_depth", 12 },
@@ -1818,9 +1823,9 @@ const ParamOverride kCrystal[] = {
 // by 2.76, beside a 1.41 carrier) that sinks an octave while the wheel adds a slow, wide warble.
 const ParamOverride kNightmare[] = {
     { "algorithm", 3 },     { "op1_coarse", 0.5 },     { "op1_level", 1 },
-    { "op1_attack", 0.6 },  { "op1_decay", 1 },        { "op1_sustain", 0.85 },
-    { "op1_release", 2 },   { "op2_coarse", 1.41 },    { "op2_level", 0.93 },
-    { "op2_attack", 0.6 },  { "op2_decay", 1 },        { "op2_sustain", 0.8 },
+    { "op1_attack", 0.4 },  { "op1_decay", 1 },        { "op1_sustain", 0.85 },
+    { "op1_release", 2 },   { "op2_coarse", 1.41 },    { "op2_level", 1 },
+    { "op2_attack", 0.4 },  { "op2_decay", 1 },        { "op2_sustain", 0.8 },
     { "op2_release", 2 },   { "op3_coarse", 0.7 },     { "op3_level", 0.4 },
     { "op3_attack", 1 },    { "op3_decay", 1 },        { "op3_sustain", 0.6 },
     { "op3_release", 2 },   { "op4_coarse", 2.76 },    { "op4_level", 0.4 },
@@ -1828,7 +1833,7 @@ const ParamOverride kNightmare[] = {
     { "op4_release", 2 },   { "pitch_depth", -12 },    { "pitch_attack", 2 },
     { "pitch_sustain", 1 }, { "lfo_rate", 0.3 },       { "lfo_pitch", 1 },
     { "filter_type", 1 },   { "filter_cutoff", 2000 }, { "dly_mix", 0.2 },
-    { "rev_mix", 0.4 },     { "macro_movement", 0.7 }, { "macro_space", 0.7 },
+    { "rev_mix", 0.25 },    { "macro_movement", 0.7 }, { "macro_space", 0.7 },
 };
 
 // Laser Zap (120): two bright stacks an octave apart dive two octaves in 80 ms and buzz on, fired
@@ -1941,9 +1946,9 @@ const ParamOverride kGhostChoir[] = {
     { "op1_sustain", 0.9 }, { "op1_release", 2 },       { "op2_wave", 1 },
     { "op2_fine", 10 },     { "op2_level", 1 },         { "op2_attack", 0.45 },
     { "op2_decay", 1 },     { "op2_sustain", 0.9 },     { "op2_release", 2 },
-    { "op3_wave", 1 },      { "op3_coarse", 2 },        { "op3_level", 0.69 },
+    { "op3_wave", 1 },      { "op3_coarse", 2 },        { "op3_level", 0.78 },
     { "op3_attack", 0.5 },  { "op3_decay", 1 },         { "op3_sustain", 0.85 },
-    { "op3_release", 2 },   { "op4_coarse", 3 },        { "op4_level", 0.48 },
+    { "op3_release", 2 },   { "op4_coarse", 3 },        { "op4_level", 0.55 },
     { "op4_attack", 0.5 },  { "op4_decay", 1 },         { "op4_sustain", 0.8 },
     { "op4_release", 2 },   { "pitch_depth", -12 },     { "pitch_decay", 1.2 },
     { "lfo_pitch", 0.6 },   { "cho_mix", 0.6 },         { "rev_mix", 0.45 },
@@ -1954,17 +1959,17 @@ const ParamOverride kGhostChoir[] = {
 // at the note struck by 7.2.
 const ParamOverride kImpact[] = {
     { "algorithm", 2 },        { "op1_coarse", 0.5 },     { "op1_level", 1 },
-    { "op1_attack", 0.001 },   { "op1_decay", 1.8 },      { "op1_sustain", 0 },
-    { "op1_release", 2 },      { "op2_coarse", 1.41 },    { "op2_level", 0.8 },
+    { "op1_attack", 0.001 },   { "op1_decay", 2.5 },      { "op1_sustain", 0 },
+    { "op1_release", 2 },      { "op2_coarse", 1.41 },    { "op2_level", 1 },
     { "op2_attack", 0.001 },   { "op2_decay", 0.3 },      { "op2_sustain", 0 },
     { "op2_release", 2 },      { "op3_level", 1 },        { "op3_attack", 0.001 },
-    { "op3_decay", 2 },        { "op3_sustain", 0 },      { "op3_release", 2 },
-    { "op4_coarse", 7.2 },     { "op4_level", 0.6 },      { "op4_attack", 0.001 },
+    { "op3_decay", 3 },        { "op3_sustain", 0 },      { "op3_release", 2 },
+    { "op4_coarse", 7.2 },     { "op4_level", 0.8 },      { "op4_attack", 0.001 },
     { "op4_decay", 0.15 },     { "op4_sustain", 0 },      { "op4_release", 2 },
     { "pitch_depth", 24 },     { "pitch_attack", 0.001 }, { "pitch_decay", 0.12 },
-    { "dly_time", 500 },       { "dly_fdbk", 0.3 },       { "dly_mix", 0.2 },
-    { "rev_mix", 0.35 },       { "rev_size", 0.95 },      { "master", 0.8 },
-    { "macro_movement", 0.6 }, { "macro_space", 0.7 },
+    { "dly_time", 500 },       { "dly_fdbk", 0.3 },       { "dly_mix", 0.1 },
+    { "rev_mix", 0.05 },       { "rev_size", 0.95 },      { "master", 0.8 },
+    { "macro_movement", 0.6 }, { "macro_space", 0.55 },   { "macro_brightness", 0.75 },
 };
 
 template <int N>

@@ -1,5 +1,6 @@
 // The factory bank's level window: every preset but the fixed seven plays its
-// category's phrase within 4 dB (RMS) of the bank's median, and none of them
+// category's phrase within 4 dB (RMS) of the bank's median and within 2.5 LU of the
+// median loudness, and none of them
 // peaks above +6 dBFS at the default master volume. The fixed seven are
 // reported, not held. A failure names each offending preset with its numbers,
 // so whoever voices the bank sees at once what to change; the same numbers are
@@ -57,5 +58,31 @@ TEST (FactoryBankLevels, VoicedPresetsWithinFourDbOfTheMedianAndNoneTooHot)
             << "outside the level window: " << describe (a, report.medianDb);
         EXPECT_LE (a.measurements.peakDb, kHotPeakDb)
             << "too hot: " << describe (a, report.medianDb);
+    }
+}
+
+// Integrated loudness (BS.1770) on the phrases: every preset but the fixed seven within
+// kLoudnessWindowLu of their median. RMS alone calls a sub bass level with a lead that sounds
+// far louder, since the ear (and K-weighting) hears little of the lowest octaves.
+TEST (FactoryBankLevels, VoicedPresetsWithinTheLoudnessWindow)
+{
+    const auto bank = auditionBank ((int) std::max (1u, std::thread::hardware_concurrency()));
+    const auto report = makeLevelReport (bank);
+
+    std::cout << "median loudness " << juce::String (report.loudnessMedianLufs, 1)
+              << " LUFS, the voiced presets from " << juce::String (report.loudnessMinLufs, 1)
+              << " to " << juce::String (report.loudnessMaxLufs, 1) << " LUFS ("
+              << juce::String (report.loudnessMaxLufs - report.loudnessMinLufs, 1) << " LU)\n";
+
+    for (const auto& a : bank)
+    {
+        if (isFixedPreset (a.index))
+            continue;
+
+        EXPECT_LE (std::abs (a.measurements.loudnessLufs - report.loudnessMedianLufs),
+                   kLoudnessWindowLu)
+            << a.index << " " << a.name << " (" << a.category
+            << "): " << juce::String (a.measurements.loudnessLufs, 1) << " LUFS against the median "
+            << juce::String (report.loudnessMedianLufs, 1);
     }
 }

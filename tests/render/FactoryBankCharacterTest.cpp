@@ -43,10 +43,12 @@ constexpr double kMaxSubSonicShareDb = -40.0;
 // listener tells apart at once measure about 4 dB and more.
 constexpr double kMinTimbreDistanceDb = 3.75;
 
-// The electric pianos, held, are at least kEpDecayDb under their peak after
-// kEpDecaySeconds. DX Rhodes keeps the list it was first published with, whose
-// sustain levels hold it up; it is reported, not held.
-const int kElectricPianos[] = { 10, 11, 14, 16, 17, 74, 75, 79, 81, 83 };
+// The Keys presets that name a struck or plucked instrument (pianos, electric
+// pianos, clavinets, harpsichord, music box), held, are at least kEpDecayDb under
+// their peak after kEpDecaySeconds; the organs (12, 19, 77) sustain, and Analog
+// Keys (82) is a synthesizer's keys. DX Rhodes keeps the list it was first
+// published with, whose sustain levels hold it up; it is reported, not held.
+const int kElectricPianos[] = { 10, 11, 13, 14, 15, 16, 17, 18, 74, 75, 76, 78, 79, 80, 81, 83 };
 constexpr double kEpDecaySeconds = 8.0;
 constexpr double kEpDecayDb = -20.0;
 
@@ -163,7 +165,7 @@ TEST_F (FactoryBankCharacter, NoTwoPresetsSoundAlikeOnTheSameNote)
             << p.distance << " dB";
 }
 
-TEST (FactoryBankElectricPianos, DieAwayWhileHeld)
+TEST (FactoryBankStruckAndPluckedKeys, DieAwayWhileHeld)
 {
     constexpr int count = (int) std::size (kElectricPianos);
     std::vector<double> after ((size_t) count);

@@ -2,6 +2,7 @@
 // with its WAV files, and the page shown and played in headless Chromium.
 #include "Gallery.h"
 #include "BankAudition.h"
+#include "Loudness.h"
 #include "Measurements.h"
 #include "RenderTestSupport.h"
 #include "presets/FactoryPresets.h"
@@ -129,6 +130,10 @@ TEST_F (AuditionGallery, HasARenderAPictureAndATableRowOfEveryPresetOnAPageLinki
     const int rmsColumn = header.indexOf ("rms_dbfs");
     const int peakColumn = header.indexOf ("peak_dbfs");
     const int wavColumn = header.indexOf ("wav");
+    const int loudnessColumn = header.indexOf ("loudness_lufs");
+    const int truePeakColumn = header.indexOf ("true_peak_dbtp");
+    ASSERT_GE (loudnessColumn, 0);
+    ASSERT_GE (truePeakColumn, 0);
     ASSERT_GE (rmsColumn, 0);
     ASSERT_GE (peakColumn, 0);
     ASSERT_GE (wavColumn, 0);
@@ -147,6 +152,10 @@ TEST_F (AuditionGallery, HasARenderAPictureAndATableRowOfEveryPresetOnAPageLinki
         const auto end = render::secondsToSamples (phrase.endSeconds(), 48000.0);
         EXPECT_NEAR (row[rmsColumn].getDoubleValue(), render::rmsDb (wav.audio, 0, end), 0.051);
         EXPECT_NEAR (row[peakColumn].getDoubleValue(), render::peakDb (wav.audio), 0.051);
+        EXPECT_NEAR (row[loudnessColumn].getDoubleValue(),
+                     render::integratedLoudnessLufs (wav.audio, 48000.0), 0.051);
+        EXPECT_NEAR (row[truePeakColumn].getDoubleValue(), render::truePeakDb (wav.audio), 0.051);
+        EXPECT_GE (row[truePeakColumn].getDoubleValue(), row[peakColumn].getDoubleValue());
     }
 }
 

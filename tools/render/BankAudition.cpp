@@ -110,18 +110,29 @@ double median (std::vector<double> v)
 LevelReport makeLevelReport (const std::vector<PresetAudition>& bank)
 {
     LevelReport report;
-    std::vector<double> all, voiced;
+    std::vector<double> all, voiced, voicedLoudness;
 
     for (const auto& a : bank)
     {
         all.push_back (a.measurements.rmsDb);
 
         if (!isFixedPreset (a.index))
+        {
             voiced.push_back (a.measurements.rmsDb);
+            voicedLoudness.push_back (a.measurements.loudnessLufs);
+        }
     }
 
     report.medianDb = median (all);
     report.voicedMedianDb = median (voiced);
+    report.loudnessMedianLufs = median (voicedLoudness);
+
+    if (!voicedLoudness.empty())
+    {
+        const auto [lo, hi] = std::minmax_element (voicedLoudness.begin(), voicedLoudness.end());
+        report.loudnessMinLufs = *lo;
+        report.loudnessMaxLufs = *hi;
+    }
 
     for (const auto& category : bankCategories())
     {
@@ -160,6 +171,10 @@ LevelReport makeLevelReport (const std::vector<PresetAudition>& bank)
 
         if (a.measurements.peakDb > kHotPeakDb)
             report.tooHot.push_back (a.index);
+
+        if (!(std::abs (a.measurements.loudnessLufs - report.loudnessMedianLufs) <=
+              kLoudnessWindowLu))
+            report.outsideLoudness.push_back (a.index);
     }
 
     return report;

@@ -23,6 +23,9 @@ bool isFixedPreset (int index);
 // bank's median, and its peak at the default master volume at or below kHotPeakDb.
 inline constexpr double kLevelWindowDb = 4.0;
 inline constexpr double kHotPeakDb = 6.0;
+// ... and its integrated loudness (BS.1770) within this many LU of the median loudness of
+// those presets (the fixed seven left out).
+inline constexpr double kLoudnessWindowLu = 2.5;
 
 struct PresetAudition
 {
@@ -62,6 +65,9 @@ struct LevelReport
     std::vector<CategoryLevels> categories; // in bank order
     std::vector<int> outsideWindow;         // held presets more than kLevelWindowDb off the median
     std::vector<int> tooHot;                // held presets peaking above kHotPeakDb
+    double loudnessMedianLufs = 0.0;        // over the presets held to the window
+    double loudnessMinLufs = 0.0, loudnessMaxLufs = 0.0; // the same presets' range
+    std::vector<int> outsideLoudness; // held presets more than kLoudnessWindowLu off its median
 };
 
 LevelReport makeLevelReport (const std::vector<PresetAudition>& bank);

@@ -252,6 +252,18 @@ juce::String presetList (const std::vector<PresetAudition>& bank, const std::vec
 
     return items.isEmpty() ? juce::String ("none") : items.joinIntoString (", ");
 }
+
+juce::String loudnessList (const std::vector<PresetAudition>& bank, const std::vector<int>& indexes)
+{
+    juce::StringArray items;
+
+    for (int i : indexes)
+        items.add ("<a href=\"#p" + juce::String (i).paddedLeft ('0', 3) + "\">" +
+                   juce::String (i) + " " + escapeHtml (bank[(size_t) i].name) + "</a> (" +
+                   formatDb (bank[(size_t) i].measurements.loudnessLufs) + " LUFS)");
+
+    return items.isEmpty() ? juce::String ("none") : items.joinIntoString (", ");
+}
 } // namespace
 
 juce::String galleryFileStem (int index, const juce::String& name)
@@ -359,7 +371,8 @@ juce::Image drawAuditionPicture (const PresetAudition& a, double sampleRate)
 juce::String makeMeasurementsCsv (const std::vector<PresetAudition>& bank,
                                   const LevelReport& report)
 {
-    juce::String csv ("index,name,category,phrase,peak_dbfs,rms_dbfs,rms_vs_median_db,attack_ms,"
+    juce::String csv ("index,name,category,phrase,peak_dbfs,true_peak_dbtp,rms_dbfs,"
+                      "rms_vs_median_db,loudness_lufs,loudness_vs_median_lu,attack_ms,"
                       "release_s,release_complete,centroid_hz,fixed_preset,wav,png\n");
 
     for (const auto& a : bank)
@@ -367,9 +380,11 @@ juce::String makeMeasurementsCsv (const std::vector<PresetAudition>& bank,
         const auto& m = a.measurements;
         const auto stem = galleryFileStem (a.index, a.name);
         csv << a.index << "," << csvField (a.name) << "," << csvField (a.category) << ","
-            << a.phrase->name << "," << formatDb (m.peakDb) << "," << formatDb (m.rmsDb) << ","
-            << formatSignedDb (m.rmsDb - report.medianDb) << "," << juce::String (m.attackMs, 1)
-            << "," << juce::String (m.releaseSeconds, 3) << ","
+            << a.phrase->name << "," << formatDb (m.peakDb) << "," << formatDb (m.truePeakDb) << ","
+            << formatDb (m.rmsDb) << "," << formatSignedDb (m.rmsDb - report.medianDb) << ","
+            << formatDb (m.loudnessLufs) << ","
+            << formatSignedDb (m.loudnessLufs - report.loudnessMedianLufs) << ","
+            << juce::String (m.attackMs, 1) << "," << juce::String (m.releaseSeconds, 3) << ","
             << (m.releaseComplete ? "yes" : "no") << ","
             << juce::String (juce::roundToInt (m.centroidHz)) << ","
             << (isFixedPreset (a.index) ? "yes" : "no") << "," << csvField (stem + ".wav") << ","
@@ -433,6 +448,11 @@ juce::String makeGalleryPage (const std::vector<PresetAudition>& bank, const Lev
       << " dB around the median for every preset but the fixed seven ("
       << presetList (bank, { kFixedPresets.begin(), kFixedPresets.end() }, false) << ").</p>\n"
       << "<p>Outside the window: " << presetList (bank, report.outsideWindow, false) << ".</p>\n"
+      << "<p>Integrated loudness (BS.1770) on the phrases, without the fixed seven: median <b>"
+      << formatDb (report.loudnessMedianLufs) << " LUFS</b>, from "
+      << formatDb (report.loudnessMinLufs) << " to " << formatDb (report.loudnessMaxLufs)
+      << " LUFS; window &plusmn;" << kLoudnessWindowLu
+      << " LU. Outside it: " << loudnessList (bank, report.outsideLoudness) << ".</p>\n"
       << "<p>Peaks above +" << kHotPeakDb << " dBFS: " << presetList (bank, report.tooHot, true)
       << ".</p>\n<p>Per category (RMS dBFS, quietest to loudest): ";
 
@@ -466,9 +486,11 @@ juce::String makeGalleryPage (const std::vector<PresetAudition>& bank, const Lev
 
             const auto stem = escapeHtml (galleryFileStem (a.index, a.name));
             const auto& m = a.measurements;
-            const juce::String cls = contains (report.tooHot, a.index)          ? " class=\"hot\""
-                                     : contains (report.outsideWindow, a.index) ? " class=\"off\""
-                                                                                : "";
+            const juce::String cls = contains (report.tooHot, a.index) ? " class=\"hot\""
+                                     : contains (report.outsideWindow, a.index) ||
+                                             contains (report.outsideLoudness, a.index)
+                                         ? " class=\"off\""
+                                         : "";
 
             h << "<figure id=\"p" << juce::String (a.index).paddedLeft ('0', 3) << "\"" << cls
               << ">\n<img src=\"" << stem << ".png\" width=\"" << kPictureWidth << "\" height=\""
@@ -478,8 +500,8 @@ juce::String makeGalleryPage (const std::vector<PresetAudition>& bank, const Lev
               << escapeHtml (a.name) << "</b>"
               << (isFixedPreset (a.index) ? " <span class=\"badge\">fixed</span>" : "")
               << "</span><span>" << formatDb (m.rmsDb) << " dBFS RMS ("
-              << formatSignedDb (m.rmsDb - report.medianDb) << " dB), peak " << formatDb (m.peakDb)
-              << "</span></figcaption>\n"
+              << formatSignedDb (m.rmsDb - report.medianDb) << " dB), " << formatDb (m.loudnessLufs)
+              << " LUFS, peak " << formatDb (m.peakDb) << "</span></figcaption>\n"
               << "<audio controls preload=\"none\" src=\"" << stem << ".wav\"></audio>\n"
               << "</figure>\n";
         }
@@ -497,24 +519,32 @@ juce::String makeGalleryPage (const std::vector<PresetAudition>& bank, const Lev
          "stays "
       << (int) kReleaseBelowDb
       << " dB under the loudest moment of the render (&gt; when the render ended first). "
-         "Centroid: the magnitude-weighted mean frequency over the phrase.</p>\n"
+         "Centroid: the magnitude-weighted mean frequency over the phrase. True peak: the "
+         "largest magnitude on or between the samples (four times oversampled). Loudness: "
+         "BS.1770 integrated loudness of the whole render (K-weighted, 400 ms blocks, gated at "
+         "-70 LUFS and 10 LU under the mean).</p>\n"
       << "<table>\n<thead><tr><th>#</th><th class=\"l\">Name</th><th class=\"l\">Category</th>"
-      << "<th class=\"l\">Phrase</th><th>Peak dBFS</th><th>RMS dBFS</th><th>vs median dB</th>"
+      << "<th class=\"l\">Phrase</th><th>Peak dBFS</th><th>True peak dBTP</th><th>RMS dBFS</th>"
+      << "<th>vs median dB</th><th>Loudness LUFS</th><th>vs median LU</th>"
       << "<th>Attack ms</th><th>Release s</th><th>Centroid Hz</th></tr></thead>\n<tbody>\n";
 
     for (const auto& a : bank)
     {
         const auto& m = a.measurements;
-        const juce::String cls = contains (report.tooHot, a.index)          ? " class=\"hot\""
-                                 : contains (report.outsideWindow, a.index) ? " class=\"off\""
-                                 : isFixedPreset (a.index)                  ? " class=\"fixed\""
-                                                                            : "";
+        const juce::String cls =
+            contains (report.tooHot, a.index) ? " class=\"hot\""
+            : contains (report.outsideWindow, a.index) || contains (report.outsideLoudness, a.index)
+                ? " class=\"off\""
+            : isFixedPreset (a.index) ? " class=\"fixed\""
+                                      : "";
         h << "<tr" << cls << "><td>" << a.index << "</td><td class=\"l\"><a href=\"#p"
           << juce::String (a.index).paddedLeft ('0', 3) << "\">" << escapeHtml (a.name) << "</a>"
           << (isFixedPreset (a.index) ? " (fixed)" : "") << "</td><td class=\"l\">"
           << escapeHtml (a.category) << "</td><td class=\"l\">" << a.phrase->name << "</td><td>"
-          << formatDb (m.peakDb) << "</td><td>" << formatDb (m.rmsDb) << "</td><td>"
-          << formatSignedDb (m.rmsDb - report.medianDb) << "</td><td>"
+          << formatDb (m.peakDb) << "</td><td>" << formatDb (m.truePeakDb) << "</td><td>"
+          << formatDb (m.rmsDb) << "</td><td>" << formatSignedDb (m.rmsDb - report.medianDb)
+          << "</td><td>" << formatDb (m.loudnessLufs) << "</td><td>"
+          << formatSignedDb (m.loudnessLufs - report.loudnessMedianLufs) << "</td><td>"
           << juce::String (m.attackMs, 1) << "</td><td>" << releaseText (m) << "</td><td>"
           << juce::String (juce::roundToInt (m.centroidHz)) << "</td></tr>\n";
     }

@@ -1,6 +1,7 @@
 #include "Measurements.h"
 
 #include "Fft.h"
+#include "Loudness.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +135,8 @@ Measurements measure (const juce::AudioBuffer<float>& audio, double sampleRate,
     m.peakDb = peakDb (audio);
     m.rmsDb = rmsDb (audio, 0, timing.lastNoteOff);
     m.centroidHz = spectralCentroidHz (audio, sampleRate, 0, timing.lastNoteOff);
+    m.loudnessLufs = integratedLoudnessLufs (audio, sampleRate);
+    m.truePeakDb = truePeakDb (audio);
 
     const auto env = powerEnvelope (audio, sampleRate);
     const double hop = std::max (1.0, std::round (kEnvelopeHopSeconds * sampleRate));

@@ -24,6 +24,8 @@ struct Measurements
     double releaseSeconds = 0.0; // last note-off until the level stays 40 dB under its loudest
     bool releaseComplete = true; // false when the render ended before that
     double centroidHz = 0.0;     // magnitude-weighted mean frequency over the phrase
+    double loudnessLufs = 0.0;   // BS.1770 integrated loudness of the whole render (Loudness.h)
+    double truePeakDb = 0.0;     // the largest magnitude on or between the samples, dBTP
 };
 
 inline constexpr double kEnvelopeWindowSeconds = 0.010;
