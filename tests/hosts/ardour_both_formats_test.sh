@@ -49,7 +49,10 @@ LD_LIBRARY_PATH="$ardour_lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
     timeout 60 "$ardour_lib/ardour-vst3-scanner" -q -f "$HOME/.vst3/$(basename "$vst3")" ||
     fail "Ardour's VST3 scanner failed on the bundle"
 
-export JACK_DEFAULT_SERVER="velmora-hosts-ardour-$$-$RANDOM" JACK_NO_START_SERVER=1
+# The server's name is the same on every run from one build folder: JACK keeps
+# a server that died without unregistering in its registry of eight until a
+# server of the same name starts again, so a name per run could fill it.
+export JACK_DEFAULT_SERVER="velmora-ardour-$(pwd | md5sum | cut -c1-12)" JACK_NO_START_SERVER=1
 jackd -n "$JACK_DEFAULT_SERVER" -S --no-realtime -d dummy -r 48000 -p 256 >"$VELMORA_TMP/jackd.log" 2>&1 &
 jackd_pid=$!
 started "$jackd_pid"
