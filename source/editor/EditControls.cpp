@@ -52,6 +52,9 @@ void VelmoraEditorContent::wireEditControls()
 
 bool VelmoraEditorContent::keyPressed (const juce::KeyPress& key)
 {
+    if (key == juce::KeyPress::escapeKey)
+        return cancelMidiLearn();
+
     const auto mods = key.getModifiers();
 
     if (!mods.isCommandDown() || mods.isAltDown())
@@ -163,6 +166,74 @@ void VelmoraEditorContent::handleParameterMenuResult (const juce::String& parame
     {
         learn.forgetParameter (index);
     }
+
+    updateLearnHighlight();
+}
+
+bool VelmoraEditorContent::cancelMidiLearn()
+{
+    auto& learn = processorRef.getMidiLearn();
+
+    if (learn.getLearningParameter() < 0)
+        return false;
+
+    learn.cancelLearning();
+    updateLearnHighlight();
+    return true;
+}
+
+bool VelmoraEditorContent::cancelMidiLearnOf (const juce::String& parameterID)
+{
+    const int index = processorRef.getParameterIndex (parameterID);
+
+    if (index < 0 || processorRef.getMidiLearn().getLearningParameter() != index)
+        return false;
+
+    return cancelMidiLearn();
+}
+
+void VelmoraEditorContent::updateLearnHighlight()
+{
+    const int learning = processorRef.getMidiLearn().getLearningParameter();
+    juce::Rectangle<int> area;
+
+    if (learning >= 0)
+    {
+        const auto* parameter =
+            dynamic_cast<juce::RangedAudioParameter*> (processorRef.getParameters()[learning]);
+        juce::Component* control = nullptr;
+        juce::Component* label = nullptr;
+
+        for (auto* child : getChildren())
+        {
+            if (parameter != nullptr && child->isVisible() &&
+                child->getComponentID() == parameter->paramID)
+                control = child;
+            if (parameter != nullptr && child->isVisible() &&
+                child->getComponentID() == parameter->paramID + ".label")
+                label = child;
+        }
+
+        // A control of an operator page not shown has nothing to mark.
+        if (control != nullptr)
+        {
+            area = control->getBounds();
+            if (label != nullptr)
+            {
+                area = area.getUnion (label->getBounds());
+                learnHighlight.setCaptionHeight (label->getHeight());
+            }
+        }
+    }
+
+    if (learning == highlightedLearn && area == highlightArea)
+        return;
+
+    highlightedLearn = learning;
+    highlightArea = area;
+    learnHighlight.setBounds (area.expanded (2));
+    learnHighlight.setVisible (!area.isEmpty());
+    learnHighlight.toFront (false);
 }
 
 juce::String VelmoraEditorContent::parameterTooltip (const juce::String& parameterID) const

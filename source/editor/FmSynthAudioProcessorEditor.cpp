@@ -16,11 +16,17 @@ constexpr int kTimerParentTolerance = 2;
 constexpr int kParentSizeTolerance = 2; // differences of one pixel are ignored
 constexpr int kTooltipDelayMs = 700;
 constexpr float kComputerKeyVelocity = 100.0f / 127.0f;
+constexpr float kMinimumTextPixels = 8.0f;
 
 // JUCE's standalone window draws a 26-pixel title bar and a 4-pixel frame round the
 // editor; the rest is room for a window manager that adds a frame of its own.
 constexpr int kStandaloneTitleAllowance = 56;
 constexpr int kStandaloneFrameAllowance = 8;
+
+// A host puts the plug-in's editor into a window of its own, under a title bar and
+// often a menu or a tool bar (jalv.gtk3: 20 + 20 pixels).
+constexpr int kHostTitleAllowance = 72;
+constexpr int kHostFrameAllowance = 8;
 
 // Nearest integer, halves to even (the default floating-point rounding mode).
 int roundHalfEven (float v)
@@ -165,6 +171,11 @@ juce::BorderSize<int> FmSynthAudioProcessorEditor::standaloneDecoration()
              kStandaloneFrameAllowance };
 }
 
+juce::BorderSize<int> FmSynthAudioProcessorEditor::hostDecoration()
+{
+    return { kHostTitleAllowance, kHostFrameAllowance, kHostFrameAllowance, kHostFrameAllowance };
+}
+
 juce::Rectangle<int> FmSynthAudioProcessorEditor::screenAreaForFitting() const
 {
     const auto& displays = juce::Desktop::getInstance().getDisplays();
@@ -181,7 +192,7 @@ juce::Rectangle<int> FmSynthAudioProcessorEditor::screenAreaForFitting() const
 
 juce::BorderSize<int> FmSynthAudioProcessorEditor::decorationForFitting() const
 {
-    return isStandalone() ? standaloneDecoration() : juce::BorderSize<int>();
+    return isStandalone() ? standaloneDecoration() : hostDecoration();
 }
 
 void FmSynthAudioProcessorEditor::showStoredScale (float stored)
@@ -258,6 +269,37 @@ void FmSynthAudioProcessorEditor::refitToActualDecoration()
     }
 }
 
+void FmSynthAudioProcessorEditor::fitInsideScreenFromWhereItIs()
+{
+    // A plug-in's editor in a host's window (not inside a component of ours): now
+    // that it is on the screen, its place shows how much room the host's window
+    // leaves below and to the right of it.
+    if (isStandalone() || getParentComponent() != nullptr || !isOnDesktop())
+        return;
+
+    const auto bounds = getScreenBounds();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (bounds);
+
+    if (display == nullptr || display->userArea.isEmpty() || display->userArea.contains (bounds))
+        return;
+
+    const auto area = display->userArea;
+    const juce::Rectangle<int> room (bounds.getX(), bounds.getY(),
+                                     juce::jmax (0, area.getRight() - bounds.getX()),
+                                     juce::jmax (0, area.getBottom() - bounds.getY()));
+    const float stored = processorRef.getEditorScale();
+    const float s = fittingScale (stored, room, { 0, 0, kHostFrameAllowance, kHostFrameAllowance });
+
+    if (s < currentScale - kFollowThreshold)
+    {
+        const auto size = sizeForScale (s);
+        scaleFitted = true;
+        fittedFromScale = stored;
+        fittedSize = size;
+        setSize (size.x, size.y);
+    }
+}
+
 void FmSynthAudioProcessorEditor::parentHierarchyChanged()
 {
     placedOnScreen = false;
@@ -280,6 +322,10 @@ bool FmSynthAudioProcessorEditor::isTextBeingEdited() const
 
 bool FmSynthAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
+    // Escape ends a MIDI learn that waits, wherever the focus is in the window.
+    if (key == juce::KeyPress::escapeKey && content.cancelMidiLearn())
+        return true;
+
     if (!computerKeyboardEnabled || isTextBeingEdited())
         return false;
 
@@ -341,6 +387,12 @@ void FmSynthAudioProcessorEditor::resized()
     content.setBounds (0, 0, kBaseWidth, kBaseHeight);
     content.setTransform (juce::AffineTransform (s, 0.0f, offX, 0.0f, s, offY));
 
+    // On a small screen the panel's smallest texts (10 and 11 high) would fall
+    // below 8 pixels: they grow just enough to stay at 8.
+    const float minimumFontHeight = kMinimumTextPixels / s;
+    lookAndFeel->setMinimumFontHeight (minimumFontHeight);
+    content.setMinimumFontHeight (minimumFontHeight);
+
     // On the header's row, beside the preset bar, under their "Size" caption.
     const int y = roundHalfEven (35.0f * s + offY);
     const int w = roundHalfEven (46.0f * s);
@@ -394,6 +446,7 @@ void FmSynthAudioProcessorEditor::timerCallback()
     {
         placedOnScreen = true;
         refitToActualDecoration();
+        fitInsideScreenFromWhereItIs();
         keepWindowOnScreen();
 
         if (computerKeyboardEnabled && !hasKeyboardFocus (true))

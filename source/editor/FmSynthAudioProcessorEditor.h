@@ -64,6 +64,10 @@ public:
     // with some to spare for a window manager's own decoration.
     static juce::BorderSize<int> standaloneDecoration();
 
+    // Room that a host's window is assumed to take round a plug-in's editor (its
+    // title bar, menu or tool bar, frame) when the editor opens.
+    static juce::BorderSize<int> hostDecoration();
+
     // True while the window shows a smaller scale than the stored one because the
     // stored one does not fit the screen; editorScale then keeps the stored value.
     bool isScaleFittedToScreen() const noexcept { return scaleFitted; }
@@ -87,6 +91,7 @@ private:
     juce::BorderSize<int> decorationForFitting() const;
     void showStoredScale (float stored);
     void refitToActualDecoration();
+    void fitInsideScreenFromWhereItIs();
     bool isTextBeingEdited() const;
 
     bool computerKeyboardEnabled = false;

@@ -7,6 +7,8 @@
 #include "style/LabelStyles.h"
 #include "style/Palette.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int kTimerPeriodMs = 100;
@@ -59,6 +61,9 @@ VelmoraEditorContent::VelmoraEditorContent (FmSynthAudioProcessor& processor)
     createQualityControl();
     createLimiterControl();
     createPresetBrowser();
+
+    // Last, so it lies over the control it marks.
+    addChildComponent (learnHighlight);
 
     resized();
     startTimer (kTimerPeriodMs);
@@ -281,6 +286,7 @@ std::unique_ptr<juce::Slider> VelmoraEditorContent::makeRotary (const juce::Stri
     slider->setComponentID (parameterID);
     slider->setTitle (labelText);
     slider->tooltipSource = [this, parameterID] { return parameterTooltip (parameterID); };
+    slider->onPlainClick = [this, parameterID] { return cancelMidiLearnOf (parameterID); };
     slider->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider->setTextBoxStyle (juce::Slider::TextBoxBelow, false, textBoxWidth, textBoxHeight);
     return slider;
@@ -350,6 +356,7 @@ VelmoraEditorContent::Choice VelmoraEditorContent::makeChoice (const juce::Strin
     auto* target = box.get();
     box->onContextMenu = [this, parameterID, target] { showParameterMenu (parameterID, *target); };
     box->tooltipSource = [this, parameterID] { return parameterTooltip (parameterID); };
+    box->onPlainClick = [this, parameterID] { return cancelMidiLearnOf (parameterID); };
     choice.box = std::move (box);
     choice.box->setComponentID (parameterID);
     choice.box->setTitle (labelText);
@@ -392,6 +399,16 @@ void VelmoraEditorContent::createSectionControls()
                 break;
         }
     }
+}
+
+void VelmoraEditorContent::setMinimumFontHeight (float height)
+{
+    if (std::abs (lookAndFeel->getMinimumFontHeight() - height) < 0.001f)
+        return;
+
+    lookAndFeel->setMinimumFontHeight (height);
+    sendLookAndFeelChange(); // the combo boxes and value boxes take the new fonts
+    repaint();
 }
 
 //==============================================================================
@@ -513,4 +530,5 @@ void VelmoraEditorContent::timerCallback()
 
     updateQualityControl();
     updateLimiterControl();
+    updateLearnHighlight();
 }

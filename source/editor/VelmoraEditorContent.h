@@ -8,6 +8,7 @@
 #include "widgets/CachedPainting.h"
 #include "widgets/ContextComboBox.h"
 #include "widgets/ContextSlider.h"
+#include "widgets/LearnHighlight.h"
 #include "widgets/VelmoraKeyboard.h"
 #include "widgets/VelmoraWheel.h"
 
@@ -49,6 +50,10 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
+
+    // No text of the panel is drawn smaller than this height in panel units (see
+    // VelmoraLookAndFeel::setMinimumFontHeight); a change restyles the panel.
+    void setMinimumFontHeight (float height);
 
     // Shows operator index (0..3) on the operator page and binds the page to that
     // operator's parameters. Re-selecting the shown operator rebuilds it all the same.
@@ -109,6 +114,14 @@ public:
     // MIDI controller (learned, or being learned).
     juce::String parameterTooltip (const juce::String& parameterID) const;
     void handleParameterMenuResult (const juce::String& parameterID, int result);
+
+    // MIDI learn's waiting state: the control it waits for is framed and captioned
+    // until a controller moves; Escape, or a click on that control, cancels. Both
+    // return true when a learn was waiting (for that control) and is now cancelled.
+    bool cancelMidiLearn();
+    bool cancelMidiLearnOf (const juce::String& parameterID);
+    void updateLearnHighlight();
+    const LearnHighlight& getLearnHighlight() const noexcept { return learnHighlight; }
 
 private:
     // A parameter control: its name label, the control and the attachment that
@@ -229,6 +242,10 @@ private:
     juce::ComboBox limiterCombo;
 
     std::atomic<float>* algorithmValue = nullptr;
+
+    LearnHighlight learnHighlight;
+    int highlightedLearn = -1;          // the parameter index the highlight marks, -1 none
+    juce::Rectangle<int> highlightArea; // where it was put
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraEditorContent)
 };

@@ -160,7 +160,7 @@ void VelmoraLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& ale
         g.setColour (kAccent);
         g.drawEllipse (badge.reduced (0.5f), 1.0f);
         g.setColour (warning ? kBackground : kAccent);
-        g.setFont (velmoraFont (13.0f, true));
+        g.setFont (legible (velmoraFont (13.0f, true)));
         g.drawText (glyph, badge, juce::Justification::centred, false);
     }
 
@@ -170,17 +170,17 @@ void VelmoraLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& ale
 
 juce::Font VelmoraLookAndFeel::getAlertWindowTitleFont()
 {
-    return velmoraFont (15.0f, true);
+    return legible (velmoraFont (15.0f, true));
 }
 
 juce::Font VelmoraLookAndFeel::getAlertWindowMessageFont()
 {
-    return velmoraFont (13.0f);
+    return legible (velmoraFont (13.0f));
 }
 
 juce::Font VelmoraLookAndFeel::getAlertWindowFont()
 {
-    return velmoraFont (12.0f);
+    return legible (velmoraFont (12.0f));
 }
 
 int VelmoraLookAndFeel::getAlertWindowButtonHeight()
@@ -231,7 +231,7 @@ void VelmoraLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& 
 juce::Font VelmoraLookAndFeel::getTextButtonFont (juce::TextButton& button, int)
 {
     // The star glyph of the favourite button needs a larger size to read as an icon.
-    return velmoraFont (button.getName() == "favoriteButton" ? 16.0f : 12.0f);
+    return legible (velmoraFont (button.getName() == "favoriteButton" ? 16.0f : 12.0f));
 }
 
 void VelmoraLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
@@ -292,7 +292,7 @@ void VelmoraLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, 
 
 juce::Font VelmoraLookAndFeel::getPopupMenuFont()
 {
-    return velmoraFont (12.0f);
+    return legible (velmoraFont (12.0f));
 }
 
 void VelmoraLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int,
@@ -321,15 +321,15 @@ void VelmoraLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height,
 
 juce::Font VelmoraLookAndFeel::getComboBoxFont (juce::ComboBox&)
 {
-    return velmoraFont (12.0f);
+    return legible (velmoraFont (12.0f));
 }
 
 juce::Font VelmoraLookAndFeel::getLabelFont (juce::Label& label)
 {
     if (isTextPartOfFrameworkControl (label) || label.getFont() == fontOfAFreshLabel())
-        return velmoraFont (11.0f);
+        return legible (velmoraFont (11.0f));
 
-    return label.getFont();
+    return legible (label.getFont());
 }
 
 void VelmoraLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
@@ -380,4 +380,19 @@ void VelmoraLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int 
     const float d = radius - 12.0f;
     g.setColour (kPointer);
     g.drawLine (cx, cy, cx + d * std::sin (valueAngle), cy - d * std::cos (valueAngle), 2.0f);
+}
+
+juce::Font VelmoraLookAndFeel::legible (juce::Font font) const
+{
+    return font.getHeight() < minimumFontHeight ? font.withHeight (minimumFontHeight) : font;
+}
+
+juce::Font VelmoraLookAndFeel::fontFor (const juce::Component& component, float height, bool bold)
+{
+    const auto font = velmoraFont (height, bold);
+
+    if (const auto* lf = dynamic_cast<const VelmoraLookAndFeel*> (&component.getLookAndFeel()))
+        return lf->legible (font);
+
+    return font;
 }

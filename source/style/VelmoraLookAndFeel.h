@@ -51,6 +51,17 @@ public:
     juce::Font getAlertWindowFont() override;
     int getAlertWindowButtonHeight() override;
 
+    // Text is never drawn smaller than this height (in the component's own units):
+    // the editor sets it from its scale so that no text ends up below 8 screen
+    // pixels. 0 (the default) leaves every font as it is.
+    void setMinimumFontHeight (float height) noexcept { minimumFontHeight = height; }
+    float getMinimumFontHeight() const noexcept { return minimumFontHeight; }
+    juce::Font legible (juce::Font font) const;
+
+    // The font a widget that draws its own text uses: the given height, raised to the
+    // minimum of the component's look-and-feel when that is a VelmoraLookAndFeel.
+    static juce::Font fontFor (const juce::Component& component, float height, bool bold = false);
+
     // Gives a window this look-and-feel and takes it back before the look-and-feel
     // goes, should the window still exist then.
     void adoptWindow (juce::Component& window);
@@ -64,6 +75,7 @@ private:
     void drawZoomGlyph (juce::Graphics&, juce::TextButton&, juce::Colour colour, bool plus);
 
     juce::Array<juce::Component::SafePointer<juce::Component>> adoptedWindows;
+    float minimumFontHeight = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraLookAndFeel)
 };

@@ -3,6 +3,7 @@
 #include "engine/Algorithms.h"
 #include "style/Fonts.h"
 #include "style/Palette.h"
+#include "style/VelmoraLookAndFeel.h"
 
 #include <cmath>
 
@@ -225,13 +226,13 @@ void AlgorithmDiagram::paintOutputBus (juce::Graphics& g) const
     g.setColour (palette::kOutBoxBorder);
     g.drawRoundedRectangle (box, 4.0f, 1.0f);
     g.setColour (palette::kValueText);
-    g.setFont (velmoraFont (11.0f, true));
+    g.setFont (VelmoraLookAndFeel::fontFor (*this, 11.0f, true));
     g.drawText ("OUT", box, juce::Justification::centred, true);
 }
 
 void AlgorithmDiagram::paintNodes (juce::Graphics& g) const
 {
-    g.setFont (velmoraFont (12.0f, true));
+    g.setFont (VelmoraLookAndFeel::fontFor (*this, 12.0f, true));
 
     for (int i = 0; i < kNumOperators; ++i)
     {
@@ -272,7 +273,7 @@ void AlgorithmDiagram::paintLegend (juce::Graphics& g) const
     g.setColour (palette::kModulatorFill);
     g.fillEllipse (92.0f, ly + 2.0f, 10.0f, 10.0f);
 
-    g.setFont (velmoraFont (11.0f));
+    g.setFont (VelmoraLookAndFeel::fontFor (*this, 11.0f));
     g.setColour (palette::kHeading);
     g.drawText ("Carrier", 26, boxY, 60, 14, juce::Justification::centredLeft, true);
     g.drawText ("Modulator", 106, boxY, 70, 14, juce::Justification::centredLeft, true);

@@ -4,6 +4,8 @@ void ContextComboBox::mouseDown (const juce::MouseEvent& e)
 {
     if (e.mods.isPopupMenu() && onContextMenu != nullptr)
         onContextMenu();
+    else if (!e.mods.isPopupMenu() && onPlainClick != nullptr && onPlainClick())
+        return;
     else
         juce::ComboBox::mouseDown (e);
 }

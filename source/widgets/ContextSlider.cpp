@@ -3,6 +3,10 @@
 void ContextSlider::mouseDown (const juce::MouseEvent& e)
 {
     menuClick = e.mods.isPopupMenu() && onContextMenu != nullptr;
+    takenClick = !menuClick && onPlainClick != nullptr && onPlainClick();
+
+    if (takenClick)
+        return;
 
     if (!menuClick)
     {
@@ -16,16 +20,21 @@ void ContextSlider::mouseDown (const juce::MouseEvent& e)
 void ContextSlider::mouseDrag (const juce::MouseEvent& e)
 {
     // The slider would otherwise keep dragging from its last left-click.
-    if (!menuClick)
+    if (!menuClick && !takenClick)
         juce::Slider::mouseDrag (e);
 }
 
 void ContextSlider::mouseUp (const juce::MouseEvent& e)
 {
-    if (menuClick)
+    if (menuClick || takenClick)
+    {
         menuClick = false;
+        takenClick = false;
+    }
     else
+    {
         juce::Slider::mouseUp (e);
+    }
 }
 
 juce::String ContextSlider::getTooltip()

@@ -11,6 +11,10 @@ class ContextSlider : public juce::Slider
 public:
     std::function<void()> onContextMenu;
 
+    // Asked first on a plain (left) click; returning true takes the click, which then
+    // neither moves the value nor opens the list (a click that cancels a MIDI learn).
+    std::function<bool()> onPlainClick;
+
     // When set, the tooltip is asked for each time it is shown (it may change, as
     // with a learned MIDI controller); otherwise the tooltip set with setTooltip.
     std::function<juce::String()> tooltipSource;
@@ -22,4 +26,5 @@ public:
 
 private:
     bool menuClick = false;
+    bool takenClick = false;
 };

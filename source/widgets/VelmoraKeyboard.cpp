@@ -2,6 +2,7 @@
 
 #include "style/Fonts.h"
 #include "style/Palette.h"
+#include "style/VelmoraLookAndFeel.h"
 
 #include <cmath>
 
@@ -392,7 +393,7 @@ void VelmoraKeyboard::paintLightPools (juce::Graphics& g, float wW) const
 
 void VelmoraKeyboard::paintWhiteKeys (juce::Graphics& g, float wW, float h) const
 {
-    g.setFont (velmoraFont (10.0f, true));
+    g.setFont (VelmoraLookAndFeel::fontFor (*this, 10.0f, true));
     const auto clip = g.getClipBounds().toFloat();
 
     for (int i = 0; i < kNumWhiteKeys; ++i)

@@ -2,6 +2,7 @@
 
 #include "style/Fonts.h"
 #include "style/Palette.h"
+#include "style/VelmoraLookAndFeel.h"
 
 #include <cmath>
 
@@ -126,7 +127,7 @@ void VelmoraWheel::paint (juce::Graphics& g)
     g.fillRoundedRectangle (bodyX + 2.0f, thumbY - 3.0f, bodyW - 4.0f, 6.0f, 3.0f);
 
     g.setColour (palette::kHeading);
-    g.setFont (velmoraFont (10.0f, true));
+    g.setFont (VelmoraLookAndFeel::fontFor (*this, 10.0f, true));
     g.drawText (labelText, juce::Rectangle<float> (0.0f, h - strip, w, strip),
                 juce::Justification::centred, true);
 }

@@ -6,6 +6,7 @@
 
 #include "EditorTestSupport.h"
 #include "support/TempDataFolder.h"
+#include "widgets/WidgetTestSupport.h"
 
 #include <memory>
 
@@ -203,6 +204,65 @@ TEST_F (EditControls, TheButtonsSitInTheirStripAndCoverNoOtherControl)
                 EXPECT_FALSE (editortest::boundsInPanel (*panel, *other).intersects (bounds))
                     << id << " covers " << other->getComponentID();
             }
+        }
+    }
+}
+
+TEST_F (EditControls, AWaitingLearnShowsOnItsControlUntilItEndsOrIsCancelled)
+{
+    auto& level = slider ("op1_level");
+    const auto* label = editortest::findControl (*panel, "op1_level.label");
+    ASSERT_NE (label, nullptr);
+    const auto& highlight = panel->getLearnHighlight();
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> end;
+        bool learned;
+    } cases[] = {
+        { "Escape", [&] { panel->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); },
+          false },
+        { "a click on the control",
+          [&]
+          {
+              level.mouseDown (widgettest::mouseAt (level, { 48.0f, 30.0f }));
+              level.mouseUp (widgettest::mouseAt (level, { 48.0f, 30.0f }));
+          },
+          false },
+        { "a controller moved",
+          [&]
+          {
+              juce::AudioBuffer<float> buffer (2, 128);
+              juce::MidiBuffer midi;
+              midi.addEvent (juce::MidiMessage::controllerEvent (1, 21, 64), 0);
+              processor->processBlock (buffer, midi);
+              pumpMessages (100);
+          },
+          true },
+    };
+
+    for (const auto& c : cases)
+    {
+        panel->handleParameterMenuResult ("op1_level", VelmoraEditorContent::learnItem);
+        panel->timerCallback();
+
+        EXPECT_TRUE (highlight.isVisible()) << c.what;
+        EXPECT_TRUE (highlight.getBounds().contains (level.getBounds())) << c.what;
+        EXPECT_TRUE (highlight.getBounds().contains (label->getBounds())) << c.what;
+        EXPECT_TRUE (level.getTooltip().contains ("waiting for a controller")) << c.what;
+
+        const auto valueBefore = level.getValue();
+        c.end();
+        panel->timerCallback();
+
+        EXPECT_FALSE (highlight.isVisible()) << c.what;
+        EXPECT_EQ (processor->getMidiLearn().getLearningParameter(), -1) << c.what;
+        EXPECT_EQ (level.getTooltip().contains ("Follows MIDI CC 21"), c.learned) << c.what;
+
+        if (!c.learned)
+        {
+            EXPECT_EQ (level.getValue(), valueBefore) << c.what << ": the click only cancels";
         }
     }
 }
