@@ -215,13 +215,23 @@ void phaseFractions (const float* phases, const float* modulation, float* out, i
 //==============================================================================
 // The voice's run-wide arithmetic: plain float products and sums, which the compiler spreads
 // over the lanes of the build's instruction set (no fused operations: contraction is off).
-void controlValues (const ControlInputs& in, float* exponent, float* gain, int count) noexcept
+// The inputs are taken into locals first: read through the record, every store to the outputs
+// might change them, and the loop would stay scalar.
+void controlValues (const ControlInputs& in, float* __restrict exponent, float* __restrict gain,
+                    int count) noexcept
 {
+    const float* __restrict pitchEnvelope = in.pitchEnvelope;
+    const float* __restrict bend = in.bend;
+    const float* __restrict wheel = in.wheel;
+    const float* __restrict lfo = in.lfo;
+    const float pitchDepth = in.pitchDepth, vibratoDepth = in.vibratoDepth;
+    const float lfoLevel = in.lfoLevel;
+
     for (int i = 0; i < count; ++i)
     {
-        const float vibrato = in.vibratoDepth * in.wheel[i] * in.lfo[i];
-        exponent[i] = (in.pitchEnvelope[i] * in.pitchDepth + in.bend[i] + vibrato) / 12.0f;
-        gain[i] = 1.0f - 0.5f * in.lfo[i] * in.lfoLevel * in.wheel[i];
+        const float vibrato = vibratoDepth * wheel[i] * lfo[i];
+        exponent[i] = (pitchEnvelope[i] * pitchDepth + bend[i] + vibrato) / 12.0f;
+        gain[i] = 1.0f - 0.5f * lfo[i] * lfoLevel * wheel[i];
     }
 }
 

@@ -4,6 +4,7 @@
 #include "macros/Macros.h"
 
 #include "plugin/ParameterValueText.h"
+#include "presets/FactoryPresets.h"
 #include "synth/AllNotesSound.h"
 #include "synth/FmVoice.h"
 
@@ -144,21 +145,50 @@ double FmSynthAudioProcessor::getTailLengthSeconds() const
     return 3.0;
 }
 
+// VST3 hosts (Ardour, Carla) list a plug-in's programs as its presets, so the
+// VST3 offers the factory bank as 128 programs. The LV2 bundle carries the bank
+// as LV2 presets of its own, and the standalone has the preset bar: there the
+// processor keeps one program.
+bool FmSynthAudioProcessor::offersFactoryPrograms() const
+{
+    return wrapperType == wrapperType_VST3;
+}
+
 int FmSynthAudioProcessor::getNumPrograms()
 {
-    return 1;
+    return offersFactoryPrograms() ? presets::kNumFactoryPresets : 1;
 }
 
+// The current factory preset; 0 while the sound comes from no factory preset,
+// so that a host setting program 0 then changes nothing either.
 int FmSynthAudioProcessor::getCurrentProgram()
 {
-    return 0;
+    const int index = presetLibrary.getCurrentPresetIndex();
+    return offersFactoryPrograms() && juce::isPositiveAndBelow (index, presets::kNumFactoryPresets)
+               ? index
+               : 0;
 }
 
-void FmSynthAudioProcessor::setCurrentProgram (int) {}
-
-const juce::String FmSynthAudioProcessor::getProgramName (int)
+// JUCE's VST3 wrapper calls this only for a program other than the current
+// one, on the message thread. A host that sets its saved program after
+// restoring a session's state names the program that state came from, which is
+// current, so a restored sound with edits is never recalled over.
+void FmSynthAudioProcessor::setCurrentProgram (int index)
 {
-    return "Default";
+    if (offersFactoryPrograms() && juce::isPositiveAndBelow (index, presets::kNumFactoryPresets) &&
+        index != getCurrentProgram())
+        loadPreset (index);
+}
+
+// "<Category> — <Name>" (an em dash), as the preset menu and the LV2 presets name it.
+const juce::String FmSynthAudioProcessor::getProgramName (int index)
+{
+    if (!offersFactoryPrograms() || !juce::isPositiveAndBelow (index, presets::kNumFactoryPresets))
+        return "Default";
+
+    const auto& preset = presets::kFactoryPresets[(size_t) index];
+    return juce::String::fromUTF8 (preset.category) + " " + juce::String::charToString (0x2014) +
+           " " + juce::String::fromUTF8 (preset.name);
 }
 
 void FmSynthAudioProcessor::changeProgramName (int, const juce::String&) {}

@@ -46,6 +46,7 @@ public:
     bool isMidiEffect() const override;
     double getTailLengthSeconds() const override;
 
+    // The factory presets as programs, in the VST3 only (see the definitions).
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int) override;
@@ -237,6 +238,7 @@ public:
     void setSkipSilentBlocks (bool skip) { skipSilentBlocks = skip; }
 
 private:
+    bool offersFactoryPrograms() const;
     // Members, in construction order.
     juce::AudioProcessorValueTreeState apvts;
     ParameterPointers parameterPointers { apvts }; // after apvts, which it reads

@@ -3,6 +3,7 @@
 #include "editor/FmSynthAudioProcessorEditor.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
+#include "standalone/QuietJackProbe.h"
 
 namespace
 {
@@ -79,6 +80,8 @@ void VelmoraStandaloneApp::initialise (const juce::String&)
     // than on the parameters' defaults with no preset.
     const bool firstStart = !settingsOptions.getDefaultFile().existsAsFile();
 
+    // Before the window's device manager scans for devices.
+    quietjack::silenceProbeMessages();
     settings =
         std::make_unique<StandaloneSettings> (settingsOptions.getDefaultFile(), settingsOptions);
     mainWindow.reset (createWindow());

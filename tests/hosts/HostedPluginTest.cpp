@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -550,6 +551,183 @@ TEST_P (HostedVelmora, ReleaseFadesToSilenceAfterNoteOff)
             << "channel " << c;
         // ... and silent by the end.
         EXPECT_LT (r.audio.getMagnitude (c, tailStart, tail), 1.0e-4f) << "channel " << c;
+    }
+}
+
+//==============================================================================
+// Programs
+
+// VST3 hosts list a plug-in's programs as its presets: the VST3 offers the
+// factory bank, by the preset menu's names. A host that sets the saved program
+// again after restoring a session leaves the restored sound, edits and all.
+// The LV2 lists the bank as the LV2 presets of its bundle, each once.
+TEST_P (HostedVelmora, ListsTheFactoryPresetsOnceAsItsPrograms)
+{
+    auto plugin = makeInstance();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_EQ (plugin->getNumPrograms(), 128);
+
+    const juce::String dash = " " + juce::String::charToString (0x2014) + " ";
+    std::set<juce::String> names;
+    for (int i = 0; i < plugin->getNumPrograms(); ++i)
+        EXPECT_TRUE (names.insert (plugin->getProgramName (i)).second)
+            << plugin->getProgramName (i);
+    EXPECT_EQ (names.count ("Bass" + dash + "Dub Sub"), 1u);
+
+    if (GetParam() == Format::lv2)
+        return; // JUCE's LV2 host lists LV2 presets by their URIs, not in bank order
+
+    EXPECT_EQ (plugin->getProgramName (0), "Bass" + dash + "Sub Boom");
+    EXPECT_EQ (plugin->getProgramName (5), "Bass" + dash + "Dub Sub");
+
+    // What the plug-in holds (our parameters' values and its program), read
+    // from its state in a fresh instance: JUCE's VST3 host hands program and
+    // parameter changes to the plug-in's controller on a timer (asking for the
+    // state sends them at once), and it keeps showing the values it last set
+    // itself after a program change.
+    auto held = [this] (juce::AudioPluginInstance& p)
+    {
+        juce::MemoryBlock state;
+        p.getStateInformation (state);
+        auto copy = makeInstance();
+        copy->setStateInformation (state.getData(), (int) state.getSize());
+        runOneBlock (*copy);
+
+        std::vector<float> values;
+        for (const auto& [id, name] : kOurParameters)
+            values.push_back (findOurs (*copy, id)->getValue());
+
+        return std::make_pair (values, copy->getCurrentProgram());
+    };
+    const auto level = (size_t) (std::find_if (kOurParameters.begin(), kOurParameters.end(),
+                                               [] (const auto& p)
+                                               { return juce::String (p.first) == "op1_level"; }) -
+                                 kOurParameters.begin());
+
+    const auto [defaults, noProgram] = held (*plugin);
+    EXPECT_EQ (noProgram, 0);
+
+    plugin->setCurrentProgram (5);
+    const auto [preset, presetProgram] = held (*plugin);
+    EXPECT_EQ (presetProgram, 5);
+    EXPECT_NE (preset, defaults) << "the program recalls its preset";
+
+    // An edit after the preset, saved the way a host saves a session.
+    const float edited = preset[level] > 0.5f ? 0.25f : 0.75f;
+    findOurs (*plugin, "op1_level")->setValueNotifyingHost (edited);
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+
+    // Reloaded: the state, then the program the host saved.
+    auto reloaded = makeInstance();
+    ASSERT_NE (reloaded, nullptr);
+    reloaded->setStateInformation (state.getData(), (int) state.getSize());
+    runOneBlock (*reloaded);
+    reloaded->setCurrentProgram (5);
+    auto [kept, keptProgram] = held (*reloaded);
+    EXPECT_EQ (keptProgram, 5);
+    EXPECT_NEAR (kept[level], edited, 1.0e-5f) << "the edit stays";
+    kept[level] = preset[level];
+    EXPECT_EQ (kept, preset) << "and so does the rest of the preset";
+
+    // Another program recalls its preset over the edit, as it does without one.
+    reloaded->setCurrentProgram (0);
+    plugin->setCurrentProgram (0);
+    const auto [other, otherProgram] = held (*reloaded);
+    EXPECT_EQ (otherProgram, 0);
+    EXPECT_EQ (other, held (*plugin).first);
+    EXPECT_NE (other, preset);
+}
+
+//==============================================================================
+// Both formats in one process
+
+// A host may hold the VST3 and the LV2 at once (Ardour does): the two modules
+// share nothing, so the instances play side by side, each exactly as it plays
+// alone, and unload in either order. Under AddressSanitizer (the asan preset
+// builds this test) any memory fault between the two shows as a report.
+TEST (BothFormats, PlayTogetherInOneProcessAndUnloadInEitherOrder)
+{
+    auto makeBoth = []
+    {
+        std::array<std::unique_ptr<juce::AudioPluginInstance>, 2> both;
+
+        for (const auto format : { Format::vst3, Format::lv2 })
+        {
+            juce::String error;
+            auto& p = both[format == Format::vst3 ? 0 : 1];
+            p = hosted::instantiate (format, kSampleRate, kBlockSize, error);
+            EXPECT_NE (p, nullptr) << hosted::toString (format) << ": " << error;
+
+            if (p != nullptr)
+            {
+                p->setRateAndBufferSizeDetails (kSampleRate, kBlockSize);
+                p->prepareToPlay (kSampleRate, kBlockSize);
+            }
+        }
+
+        return both;
+    };
+
+    // Alone first: what each format plays of one note.
+    std::array<juce::AudioBuffer<float>, 2> alone;
+    for (int i = 0; i < 2; ++i)
+    {
+        juce::String error;
+        auto p = hosted::instantiate (i == 0 ? Format::vst3 : Format::lv2, kSampleRate, kBlockSize,
+                                      error);
+        ASSERT_NE (p, nullptr) << error;
+        p->setRateAndBufferSizeDetails (kSampleRate, kBlockSize);
+        p->prepareToPlay (kSampleRate, kBlockSize);
+        alone[(size_t) i] = play (*p, 64, 0.1, 0.5, 0.5).audio;
+    }
+
+    for (const bool vst3GoesFirst : { true, false })
+    {
+        SCOPED_TRACE (vst3GoesFirst ? "VST3 unloaded first" : "LV2 unloaded first");
+        auto both = makeBoth();
+        ASSERT_TRUE (both[0] != nullptr && both[1] != nullptr);
+
+        // Block by block, turn about, with one state moving between them.
+        juce::MemoryBlock state;
+        both[0]->getStateInformation (state);
+        both[1]->setStateInformation (state.getData(), (int) state.getSize());
+
+        std::array<Render, 2> together;
+        for (int i = 0; i < 2; ++i)
+            together[(size_t) i] = play (*both[(size_t) i], 64, 0.1, 0.5, 0.5);
+
+        for (int i = 0; i < 2; ++i)
+        {
+            const auto& a = alone[(size_t) i];
+            const auto& t = together[(size_t) i].audio;
+            ASSERT_EQ (t.getNumSamples(), a.getNumSamples());
+            ASSERT_EQ (countNonFinite (t), 0);
+            EXPECT_GT (t.getRMSLevel (0, 0, t.getNumSamples()), 0.01f);
+
+            for (int c = 0; c < t.getNumChannels(); ++c)
+                for (int s = 0; s < t.getNumSamples(); ++s)
+                    if (t.getSample (c, s) != a.getSample (c, s))
+                    {
+                        ADD_FAILURE() << (i == 0 ? "VST3" : "LV2") << " beside the other plays "
+                                      << t.getSample (c, s) << " at sample " << s << " of channel "
+                                      << c << ", alone " << a.getSample (c, s);
+                        c = t.getNumChannels();
+                        break;
+                    }
+        }
+
+        if (vst3GoesFirst)
+            both[0].reset();
+        else
+            both[1].reset();
+
+        // The one left still plays.
+        auto& left = vst3GoesFirst ? both[1] : both[0];
+        const auto r = play (*left, 60, 0.0, 0.3, 0.1);
+        EXPECT_EQ (countNonFinite (r.audio), 0);
+        EXPECT_GT (r.audio.getRMSLevel (0, r.noteOnSample, r.noteOffSample - r.noteOnSample),
+                   0.01f);
     }
 }
 

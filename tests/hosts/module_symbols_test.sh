@@ -7,6 +7,12 @@
 # macro given twice, or JUCE_SHARED_CODE, is what made the modules identical
 # and filled the build log with "redefined" warnings).
 #
+# Nothing else is exported: no function or object of ours, of JUCE or of the
+# C++ library's templates, no GNU-unique symbol (which the dynamic linker
+# shares between all modules that define it, even modules loaded privately),
+# and no dynamic relocation refers to a symbol the module itself defines (each
+# such reference is one a preloaded library or another module could take over).
+#
 # Usage: module_symbols_test.sh <vst3 module .so> <lv2 module .so> <compile_commands.json>
 
 source "$(dirname "$0")/host_test_common.sh"
@@ -14,15 +20,24 @@ source "$(dirname "$0")/host_test_common.sh"
 vst3="${1:?usage: module_symbols_test.sh <vst3 .so> <lv2 .so> <compile_commands.json>}"
 lv2="${2:?usage: module_symbols_test.sh <vst3 .so> <lv2 .so> <compile_commands.json>}"
 commands="${3:?usage: module_symbols_test.sh <vst3 .so> <lv2 .so> <compile_commands.json>}"
-need_tool nm cmp
+need_tool nm cmp readelf
 [ -f "$vst3" ] || fail "no VST3 module at '$vst3'"
 [ -f "$lv2" ] || fail "no LV2 module at '$lv2'"
 [ -f "$commands" ] || fail "no compile_commands.json at '$commands'"
 
 exports()
 {
-    # The names of the C (unmangled) functions and objects a module exports.
-    nm -D --defined-only "$1" | awk '$2 ~ /^[TDBRVW]$/ && $3 !~ /^_Z/ { print $3 }' | sort -u
+    # The names of all functions and objects a module exports.
+    nm -D --defined-only "$1" | awk '{ print $NF }' | sort -u
+}
+
+self_references()
+{
+    # The symbols the module defines that its own dynamic relocations name.
+    local defined="$VELMORA_TMP/defined.txt"
+    exports "$1" >"$defined"
+    readelf -rW "$1" | awk 'NF >= 5 && $1 ~ /^[0-9a-f]+$/ { sub(/@.*/, "", $5); print $5 }' |
+        sort -u | comm -12 "$defined" - | tr '\n' ' '
 }
 
 all_symbols()
@@ -41,6 +56,14 @@ check_module()
     local found
     found="$(all_symbols "$module" | grep -xE "$forbidden" | tr '\n' ' ' || true)"
     [ -z "$found" ] || fail "$what holds symbols of another format or of the standalone: $found"
+
+    local unique
+    unique="$(nm -D --defined-only "$module" | awk '$2 == "u" { print $3 }' | tr '\n' ' ')"
+    [ -z "$unique" ] || fail "$what has GNU-unique symbols: $unique"
+
+    local self
+    self="$(self_references "$module")"
+    [ -z "$self" ] || fail "$what has dynamic relocations against its own symbols: $self"
 }
 
 standalone_symbols='main|_Z22juce_CreateApplicationv'
@@ -78,4 +101,4 @@ check_wrapper VST3
 check_wrapper LV2
 check_wrapper Standalone
 
-echo "PASS: distinct modules, each exporting only its own format's entry points"
+echo "PASS: distinct modules, each exporting only its own format's entry points and nothing else"

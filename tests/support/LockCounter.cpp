@@ -37,17 +37,24 @@ std::atomic<std::size_t> watchedElsewhere { 0 };
 #if VELMORA_COUNT_LOCKS
 // glibc also exports its implementations under older versioned names, so the
 // program's definitions below can forward to them without a dlsym lookup
-// (which may itself take locks).
+// (which may itself take locks). The oldest version is the architecture's
+// first glibc.
+#if defined(__aarch64__)
+#define VELMORA_GLIBC_FIRST "GLIBC_2.17"
+#else
+#define VELMORA_GLIBC_FIRST "GLIBC_2.2.5"
+#endif
+
 extern "C"
 {
     int velmora_real_mutex_lock (pthread_mutex_t*);
     int velmora_real_mutex_trylock (pthread_mutex_t*);
     int velmora_real_rwlock_rdlock (pthread_rwlock_t*);
     int velmora_real_rwlock_wrlock (pthread_rwlock_t*);
-    __asm__(".symver velmora_real_mutex_lock, __pthread_mutex_lock@GLIBC_2.2.5");
-    __asm__(".symver velmora_real_mutex_trylock, __pthread_mutex_trylock@GLIBC_2.2.5");
-    __asm__(".symver velmora_real_rwlock_rdlock, __pthread_rwlock_rdlock@GLIBC_2.2.5");
-    __asm__(".symver velmora_real_rwlock_wrlock, __pthread_rwlock_wrlock@GLIBC_2.2.5");
+    __asm__(".symver velmora_real_mutex_lock, __pthread_mutex_lock@" VELMORA_GLIBC_FIRST);
+    __asm__(".symver velmora_real_mutex_trylock, __pthread_mutex_trylock@" VELMORA_GLIBC_FIRST);
+    __asm__(".symver velmora_real_rwlock_rdlock, __pthread_rwlock_rdlock@" VELMORA_GLIBC_FIRST);
+    __asm__(".symver velmora_real_rwlock_wrlock, __pthread_rwlock_wrlock@" VELMORA_GLIBC_FIRST);
 
     int pthread_mutex_lock (pthread_mutex_t* m)
     {
