@@ -289,12 +289,27 @@ private:
     // Renders the voices into buffer (which is clear) at the chosen quality.
     void renderVoices (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
     void prepareQuality (double sampleRate, int samplesPerBlock);
-    // On the audio thread, at a block boundary: tells the host nothing (setQuality did).
+    // On the audio thread, at a block boundary: tells the host nothing (setQuality does).
     void applyQualityChange();
     int highQualityLatency() const;
 
     std::atomic<int> requestedQuality { 0 };
     int activeQuality = 0;
+
+    // A quality set off the message thread (a host restoring a state from a thread of its
+    // own) tells the host its new latency from the message thread, a moment later.
+    struct LatencyAnnouncer : juce::AsyncUpdater
+    {
+        explicit LatencyAnnouncer (FmSynthAudioProcessor& p)
+            : processor (p)
+        {
+        }
+        void handleAsyncUpdate() override { processor.announceLatency(); }
+        FmSynthAudioProcessor& processor;
+    };
+    LatencyAnnouncer latencyAnnouncer { *this };
+    // Sets the latency of the requested quality; on the message thread only.
+    void announceLatency();
     std::unique_ptr<VoiceRateGroups> rateGroups;
 
     // Master gain, then the limiter when it is on (PluginProcessorOutput.cpp). A silent

@@ -6,11 +6,22 @@
 void FmSynthAudioProcessor::setQuality (Quality q)
 {
     requestedQuality.store (q == Quality::high ? 1 : 0);
-    // The host hears of the new latency here, on the caller's thread (the
-    // message thread): telling it takes the processor's listener lock and
-    // calls into the host, which the audio thread must never do. The audio
-    // thread only takes the new quality over at its next block.
-    setLatencySamples (q == Quality::high ? highQualityLatency() : 0);
+
+    // Telling the host takes the processor's listener lock and calls into the
+    // host, which only the message thread may do; the audio thread merely
+    // takes the new quality over at its next block. Without a message thread
+    // (an offline renderer) the caller's thread is the only one there is.
+    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+        announceLatency();
+    else
+        latencyAnnouncer.triggerAsyncUpdate();
+}
+
+void FmSynthAudioProcessor::announceLatency()
+{
+    setLatencySamples (requestedQuality.load() == 1 ? highQualityLatency() : 0);
 }
 
 FmSynthAudioProcessor::Quality FmSynthAudioProcessor::getQuality() const

@@ -1,9 +1,13 @@
 // The quality setting: Standard renders exactly what a processor that was
 // never switched renders, High reports its latency, and the saved state keeps
 // the choice (read leniently).
+#include "editor/EditorTestSupport.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using Quality = FmSynthAudioProcessor::Quality;
 
@@ -156,5 +160,45 @@ TEST (Quality, SavedStateKeepsTheChoiceAndReadsLeniently)
         target.processor->setStateInformation (edited.getData(), (int) edited.getSize());
         EXPECT_EQ (target.processor->getQuality(), c.expected) << (c.stored ? c.stored : "absent");
         EXPECT_EQ (target.processor->getLatencySamples() > 0, c.expected == Quality::high);
+    }
+}
+
+// A host that restores a state from a thread of its own still hears of the new
+// latency on the message thread, once its messages run.
+TEST (Quality, ALatencyChangeOffTheMessageThreadReachesTheHostOnTheMessageThread)
+{
+    struct LatencyWatcher : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& d) override
+        {
+            if (!d.latencyChanged)
+                return;
+            ++changes;
+            offMessageThread +=
+                juce::MessageManager::getInstance()->isThisTheMessageThread() ? 0 : 1;
+        }
+        std::atomic<int> changes { 0 }, offMessageThread { 0 };
+    };
+
+    for (const auto q : { Quality::high, Quality::standard })
+    {
+        ProcessorHarness h;
+        if (q == Quality::standard)
+            h.processor->setQuality (Quality::high);
+        LatencyWatcher watcher;
+        h.processor->addListener (&watcher);
+
+        std::thread restorer ([&] { h.processor->setQuality (q); });
+        restorer.join();
+        EXPECT_EQ (watcher.changes.load(), 0) << "not told from the restoring thread";
+
+        for (int i = 0; i < 50 && watcher.changes.load() == 0; ++i)
+            editortest::pumpMessages (10);
+
+        h.processor->removeListener (&watcher);
+        EXPECT_EQ (watcher.changes.load(), 1);
+        EXPECT_EQ (watcher.offMessageThread.load(), 0);
+        EXPECT_EQ (h.processor->getLatencySamples() > 0, q == Quality::high);
     }
 }
