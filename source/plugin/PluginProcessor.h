@@ -304,6 +304,8 @@ private:
             : processor (p)
         {
         }
+        // A processor deleted before the message thread came round needs no announcement.
+        ~LatencyAnnouncer() override { cancelPendingUpdate(); }
         void handleAsyncUpdate() override { processor.announceLatency(); }
         FmSynthAudioProcessor& processor;
     };
