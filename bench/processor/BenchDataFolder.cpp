@@ -87,6 +87,20 @@ void BM_ToggleFavoriteWith10000Starred (benchmark::State& state)
         p.toggleFavorite (FmSynthAudioProcessor::kNumFactoryPresets + kUserPresets / 2);
 }
 
+// What a browser or menu asks as it opens, and once a second while open,
+// when no other instance has changed anything.
+void BM_RefreshIfUnchangedWith10000Presets (benchmark::State& state)
+{
+    BigDataFolder data;
+    auto& library = data.processor->getPresetLibrary();
+    data.processor->saveFavorites(); // 10,000 ids remain
+    juce::Thread::sleep (1000 * (int) presets::PresetFileCache::kSettleSeconds + 1100);
+    library.refreshIfChanged();
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (library.refreshIfChanged());
+}
+
 void BM_LoadUserPresets10000Files (benchmark::State& state)
 {
     BigDataFolder data;
@@ -198,6 +212,7 @@ void BM_SaveState (benchmark::State& state)
 BENCHMARK (BM_FavoriteIndices90000Ids)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_LoadFavorites90000Ids)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ToggleFavoriteWith10000Starred)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RefreshIfUnchangedWith10000Presets)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_LoadUserPresets10000Files)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_SaveUserPresetAmong10000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_DeleteAndSaveStarredUserPresetAmong10000)->Unit (benchmark::kMillisecond);

@@ -33,9 +33,19 @@ bool isFactoryIndex (int i)
     return i >= 0 && i < kNumFactoryPresets;
 }
 
+// White space as any locale may count it when a line is trimmed (the
+// framework asks the C library, whose answer depends on the locale a host has
+// set): a fixed set, so that a name's id is the same in every session.
+bool isSpaceInAnyLocale (juce::juce_wchar c)
+{
+    return c <= 32 || c == 127 || c == 0x85 || c == 0xa0 || c == 0x1680 || c == 0x180e ||
+           (c >= 0x2000 && c <= 0x200b) || c == 0x2028 || c == 0x2029 || c == 0x202f ||
+           c == 0x205f || c == 0x3000 || c == 0xfeff;
+}
+
 bool isEscaped (juce::juce_wchar c)
 {
-    return c == '%' || c < 33 || c == 127 || juce::CharacterFunctions::isWhitespace (c);
+    return c == '%' || isSpaceInAnyLocale (c);
 }
 
 bool survivesALine (const juce::String& name)
@@ -44,7 +54,7 @@ bool survivesALine (const juce::String& name)
         if (*p < 32 || *p == 127)
             return false;
 
-    return name.isEmpty() || !juce::CharacterFunctions::isWhitespace (name.getLastCharacter());
+    return name.isEmpty() || !isSpaceInAnyLocale (name.getLastCharacter());
 }
 
 juce::String escapedName (const juce::String& name)
@@ -273,7 +283,7 @@ void PresetLibrary::saveFavorites()
 }
 
 bool PresetLibrary::changeFavoritesFile (
-    const std::function<void (std::vector<juce::String>&)>& change)
+    const std::function<void (std::vector<juce::String>&)>& change, bool justListed)
 {
     const auto file = getFavoritesFile();
     const auto folder = file.getParentDirectory();
@@ -295,8 +305,9 @@ bool PresetLibrary::changeFavoritesFile (
     }
 
     // Presets another instance saved since this one listed them keep their
-    // stars through the pruning below.
-    relistKeepingCurrent();
+    // stars through the pruning below. An unchanged folder is not listed again.
+    if (!justListed && changedSince (listedFolder, stampNow (getUserPresetsFolder())))
+        relistKeepingCurrent();
 
     // A file that cannot be read changes nothing: the stars stay as shown,
     // and the file stays as it is.

@@ -135,10 +135,12 @@ private:
     bool writeFavoritesFile (const std::vector<juce::String>& ids) const;
     // Under the data folder's lock: the preset list and the favourites read
     // again, the change applied to the favourites the file holds, and the
-    // result written when it differs. False (and the list in memory as the
-    // file holds it) when the file cannot be read or written, or the lock
-    // was not obtained.
-    bool changeFavoritesFile (const std::function<void (std::vector<juce::String>&)>& change);
+    // result written when it differs. False (and the list in memory as it
+    // was, or as the file holds it) when the file cannot be read or written,
+    // or the lock was not obtained. justListed: the caller has just listed
+    // the presets again.
+    bool changeFavoritesFile (const std::function<void (std::vector<juce::String>&)>& change,
+                              bool justListed = false);
     void logFavoritesProblem (const juce::String& what) const;
 
     juce::AudioProcessor& processor;

@@ -138,7 +138,8 @@ bool PresetLibrary::deleteUserPreset (int index)
     if (wasFavourite || getFavoritesFile().existsAsFile())
         changeFavoritesFile (
             [&] (std::vector<juce::String>& ids)
-            { ids.erase (std::remove (ids.begin(), ids.end(), favouriteId), ids.end()); });
+            { ids.erase (std::remove (ids.begin(), ids.end(), favouriteId), ids.end()); },
+            true);
 
     return true;
 }

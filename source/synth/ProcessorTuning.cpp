@@ -112,7 +112,8 @@ juce::String ProcessorTuning::readFile (const juce::File& file, juce::String& te
         return name + " is not valid UTF-8 text";
     // A NUL byte would end the text there (a string stops at it), and the
     // file would seem cut short: it is reported where it is.
-    if (const auto* nul = static_cast<const char*> (std::memchr (data, 0, (size_t) size)))
+    if (const auto* nul =
+            size > 0 ? static_cast<const char*> (std::memchr (data, 0, (size_t) size)) : nullptr)
     {
         const auto offset = (int) (nul - data);
         const auto line = 1 + (int) std::count (data, nul, '\n');

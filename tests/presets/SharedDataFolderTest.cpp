@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -123,7 +124,7 @@ TEST (SharedDataFolder, TwoProgramsStarringAtOnceKeepEveryStar)
                 juce::StringArray { program.getFullPathName(), starworker::kOption,
                                     data.get().getFullPathName(), sync.getFullPathName(),
                                     juce::String (w * kStarsEach), juce::String (kStarsEach), "2" },
-                juce::ChildProcess::wantStdOut));
+                juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
         }
 
         // Both are built and waiting before either stars anything.
@@ -132,6 +133,9 @@ TEST (SharedDataFolder, TwoProgramsStarringAtOnceKeepEveryStar)
         for (int w = 0; w < 2; ++w)
         {
             const auto output = workers[w]->readAllProcessOutput();
+            // Whatever the program reported (a sanitizer, an assertion) joins
+            // this test's output, where the test scripts look for it.
+            std::cout << output;
             ASSERT_TRUE (workers[w]->waitForProcessToFinish (60000)) << repetition;
             EXPECT_EQ (workers[w]->getExitCode(), 0u) << repetition << ": " << output;
             EXPECT_TRUE (output.contains ("stars " + juce::String (2 * kStarsEach)))

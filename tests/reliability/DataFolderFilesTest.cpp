@@ -162,6 +162,8 @@ TEST (DataFolderFiles, EveryReadablePresetFileIsListedRecalledStarredAndDeleted)
         "Line",
         "Break",
         juce::String::fromUTF8 ("Ünïcødé ★"),
+        juce::String::fromUTF8 ("No-break space\xc2\xa0"),
+        juce::String::fromUTF8 ("Ideographic space\xe3\x80\x80"),
         "Spaces  inside",
         "x",
     };

@@ -10,6 +10,15 @@
 #include <thread>
 #include <unistd.h>
 
+// AddressSanitizer keeps freed memory in quarantine, so it stays resident.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_FREED_MEMORY_STAYS_RESIDENT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_FREED_MEMORY_STAYS_RESIDENT 1
+#endif
+#endif
+
 namespace
 {
 const char* const kScale = "! five.scl\nFive tones\n5\n240.0\n480.0\n720.0\n960.0\n2/1\n";
@@ -80,15 +89,20 @@ TEST (TuningTableLifetime, RestoresWithATuningDoNotGrowMemory)
     restore (500); // the allocator's own pools settle first
     const long before = residentBytes();
     restore (20000);
-    const long growth = residentBytes() - before;
+    [[maybe_unused]] const long growth = residentBytes() - before;
     running = false;
     audio.join();
 
     EXPECT_TRUE (p.getTuning().isActive());
-    EXPECT_LE (growth, 1024 * 1024) << "resident memory grew by " << growth << " bytes";
-    std::printf ("resident memory growth over 20000 restores: %ld bytes\n", growth);
     // With the audio stopped, the next replacement frees whatever a block
     // still held when the last restores ran.
     p.setStateInformation (blob.getData(), (int) blob.getSize());
     EXPECT_EQ (p.getTuning().getNumRetiredTables(), 0);
+
+#if defined(VELMORA_FREED_MEMORY_STAYS_RESIDENT)
+    GTEST_SKIP() << "AddressSanitizer build: resident memory is not compared";
+#else
+    EXPECT_LE (growth, 1024 * 1024) << "resident memory grew by " << growth << " bytes";
+    std::printf ("resident memory growth over 20000 restores: %ld bytes\n", growth);
+#endif
 }

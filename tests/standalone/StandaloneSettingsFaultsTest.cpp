@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
@@ -20,11 +22,13 @@ namespace
 {
 const char* const kMessageTitle = "^Velmora Synth settings$";
 
-juce::MemoryBlock bytesOf (const juce::File& f)
+// A file's bytes (a string, which compares empty contents safely).
+std::string bytesOf (const juce::File& f)
 {
     juce::MemoryBlock m;
     f.loadFileAsData (m);
-    return m;
+    return m.isEmpty() ? std::string()
+                       : std::string (static_cast<const char*> (m.getData()), m.getSize());
 }
 
 // A settings file as the standalone writes it, holding a plug-in state with
@@ -112,7 +116,7 @@ TEST (StandaloneSettingsFaults, ANearlyFullDiskKeepsTheGoodFile)
 
     const auto good = bytesOf (home.settings);
     const int goodPreset = savedPresetIndex (home.settings);
-    ASSERT_GT (good.getSize(), 4096u);
+    ASSERT_GT (good.size(), 4096u);
 
     // Filled to 4 kB free.
     struct statvfs fs;
@@ -140,7 +144,9 @@ TEST (StandaloneSettingsFaults, ANearlyFullDiskKeepsTheGoodFile)
     }
     else
     {
-        EXPECT_TRUE (SettingsFileWriter::parses (after.toString())) << "a partial file";
+        EXPECT_TRUE (
+            SettingsFileWriter::parses (juce::String::fromUTF8 (after.data(), (int) after.size())))
+            << "a partial file";
         EXPECT_NE (savedPresetIndex (home.settings), goodPreset);
     }
     EXPECT_FALSE (app.logText().contains ("JUCE Assertion failure")) << app.logText();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
@@ -39,11 +41,13 @@ juce::String settingsText (const juce::String& marker)
     return doc.toString();
 }
 
-juce::MemoryBlock bytesOf (const juce::File& f)
+// A file's bytes (a string, which compares empty contents safely).
+std::string bytesOf (const juce::File& f)
 {
     juce::MemoryBlock m;
     f.loadFileAsData (m);
-    return m;
+    return m.isEmpty() ? std::string()
+                       : std::string (static_cast<const char*> (m.getData()), m.getSize());
 }
 } // namespace
 
@@ -87,15 +91,15 @@ TEST (StandaloneSettings, AStartReadsWhatParsesAndKeepsWhatDoesNot)
         TempFolder temp;
         const auto file = temp.folder.getChildFile ("Velmora Synth.settings");
         const auto good = settingsText ("current");
-        juce::MemoryBlock original;
+        std::string original;
 
         switch (c.target)
         {
             case Content::good:
-                original.append (good.toRawUTF8(), good.getNumBytesAsUTF8());
+                original.assign (good.toRawUTF8(), good.getNumBytesAsUTF8());
                 break;
             case Content::cutShort:
-                original.append (good.toRawUTF8(), good.getNumBytesAsUTF8() / 2);
+                original.assign (good.toRawUTF8(), good.getNumBytesAsUTF8() / 2);
                 break;
             case Content::empty:
                 break;
@@ -104,8 +108,7 @@ TEST (StandaloneSettings, AStartReadsWhatParsesAndKeepsWhatDoesNot)
                 juce::Random rng (3);
                 for (int i = 0; i < 3000; ++i)
                 {
-                    const auto b = (char) rng.nextInt (256);
-                    original.append (&b, 1);
+                    original.push_back ((char) rng.nextInt (256));
                 }
                 break;
             }
@@ -125,8 +128,8 @@ TEST (StandaloneSettings, AStartReadsWhatParsesAndKeepsWhatDoesNot)
             // (replaceWithData would delete the file for no bytes.)
             juce::FileOutputStream out (file);
             ASSERT_TRUE (out.openedOk());
-            if (original.getSize() > 0)
-                out.write (original.getData(), original.getSize());
+            if (!original.empty())
+                out.write (original.data(), original.size());
         }
 
         const auto backup = file.getSiblingFile (file.getFileName() + ".backup");
