@@ -91,7 +91,7 @@ inline constexpr std::array<Placement, 31> kSectionControls { {
     { "glide_mode", "Glide Mode", Kind::choice, 320, 120, 110,
       "Always: every note glides from the last one. Only legato: only a note played while "
       "another key is held" },
-    { "glide_time", "Glide (s)", Kind::knob, 320, 176, 96,
+    { "glide_time", "Glide Time", Kind::knob, 320, 176, 96,
       "The time a glide takes into the new note's pitch, whatever the interval; 0: no glide" },
     { "pitch_attack", "Attack", Kind::knob, 20, 460, 96,
       "Time the pitch envelope takes to reach its full depth" },
