@@ -10,6 +10,12 @@
 # (default 20 s per figure; the cases default to 1.0:0 1.0:1 1.6:0 1.6:1, where held
 # 1 holds middle C with the mouse and 0 leaves the editor idle).
 #
+# Beside the standalone it builds (target VelmoraBareJuceApp, tools/bare-juce-app)
+# and measures a bare JUCE application with one window of the editor's size, idle,
+# under the same conditions, and prints the ratio of the standalone's idle figure
+# at 1.0 to it: timer wake-ups cost more on a busy machine, so the ratio is what
+# compares between runs.
+#
 # VELMORA_STANDALONE overrides the program; VELMORA_SHOTS names a folder for a
 # screenshot of each run.
 set -u
@@ -18,6 +24,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-20}
 app=${VELMORA_STANDALONE:-"build/release/source/VelmoraSynth_artefacts/Release/Standalone/Velmora Synth"}
+bare="build/release/tools/bare-juce-app/VelmoraBareJuceApp_artefacts/Release/Bare JUCE App"
 shots=${VELMORA_SHOTS:-}
 
 for tool in Xvfb openbox xdotool; do
@@ -68,9 +75,9 @@ editor_point() { # window-id scale panel-x panel-y
         'BEGIN { printf "%d %d", bx + x * s, by + y * s }'
 }
 
-measure() { # scale held(0/1)
-    local scale=$1 held=$2 display pid wid
-    local home="$work/home-$scale-$held"
+measure() { # scale held(0/1) [program]
+    local scale=$1 held=$2 program=${3:-$app} display pid wid
+    local home="$work/home-$scale-$held-$(basename "$program" | tr ' ' _)"
     mkdir -p "$home"
 
     Xvfb -displayfd 3 -screen 0 2048x2048x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -86,7 +93,7 @@ measure() { # scale held(0/1)
     pids+=($!)
     sleep 1
 
-    env DISPLAY="$display" HOME="$home" JACK_NO_START_SERVER=1 "$app" >/dev/null 2>&1 &
+    env DISPLAY="$display" HOME="$home" JACK_NO_START_SERVER=1 "$program" >/dev/null 2>&1 &
     pid=$!
     pids+=($pid)
 
@@ -107,9 +114,9 @@ measure() { # scale held(0/1)
 
     # "+" steps 1.0 -> 1.12 -> 1.25 -> 1.41 -> 1.57 -> 1.6.
     local s=1.0
-    if [ "$scale" != "1.0" ]; then
+    if [ "$scale" != "1.0" ] && [ "$program" = "$app" ]; then
         for next in 1.1201171875 1.25390625 1.4052734375 1.57421875 1.599609375; do
-            read -r x y < <(editor_point "$wid" "$s" 95 54)
+            read -r x y < <(editor_point "$wid" "$s" 95 47)
             xdotool mousemove --window "$wid" "$x" "$y" click 1
             sleep 0.7
             s=$next
@@ -136,9 +143,13 @@ measure() { # scale held(0/1)
     [ "$held" = 1 ] && xdotool mouseup 1
     unset DISPLAY
 
-    awk -v t=$((after - before)) -v hz="$ticks_per_second" -v sec="$seconds" -v s="$scale" \
-        -v what="$([ "$held" = 1 ] && echo "one key held" || echo "idle        ")" \
-        'BEGIN { printf "scale %s, %s: %5.2f %% of one core\n", s, what, 100 * t / hz / sec }'
+    local percent name="standalone"
+    [ "$program" = "$app" ] || name="bare JUCE app"
+    percent=$(awk -v t=$((after - before)) -v hz="$ticks_per_second" -v sec="$seconds" \
+        'BEGIN { printf "%.2f", 100 * t / hz / sec }')
+    echo "$percent" >"$work/result-$name-$scale-$held"
+    printf "%-13s scale %s, %s: %5.2f %% of one core\n" "$name" "$scale" \
+        "$([ "$held" = 1 ] && echo "one key held" || echo "idle        ")" "$percent"
 
     for p in "${pids[@]}"; do
         kill "$p" 2>/dev/null
@@ -151,8 +162,20 @@ shift $(($# > 0 ? 1 : 0))
 cases=("$@")
 [ ${#cases[@]} -eq 0 ] && cases=(1.0:0 1.0:1 1.6:0 1.6:1)
 
-echo "Standalone CPU use over ${seconds} s per figure (whole process, no audio device):"
+echo "CPU use over ${seconds} s per figure (whole process, no audio device):"
+
+if [ ! -x "$bare" ]; then
+    cmake --build --preset release --target VelmoraBareJuceApp >"$work/bare-build.log" 2>&1 ||
+        echo "measure-editor-cpu: the bare JUCE app did not build (see cmake --build --preset release --target VelmoraBareJuceApp)"
+fi
+[ -x "$bare" ] && measure 1.0 0 "$bare"
+
 for c in "${cases[@]}"; do
     measure "${c%%:*}" "${c##*:}"
 done
+
+if [ -s "$work/result-bare JUCE app-1.0-0" ] && [ -s "$work/result-standalone-1.0-0" ]; then
+    awk -v a="$(cat "$work/result-standalone-1.0-0")" -v b="$(cat "$work/result-bare JUCE app-1.0-0")" \
+        'BEGIN { if (b > 0) printf "standalone idle / bare JUCE app idle, both at 1.0: %.2f\n", a / b }'
+fi
 exit 0

@@ -79,17 +79,17 @@ xdotool mousemove --window "$wid" "$x" "$y" mousedown 1
 sleep 1
 import -window root "$out/scale-1.0-key-held.png"
 xdotool mouseup 1
-click_panel 95 54
-click_panel 95 54
-click_panel 95 54
-click_panel 95 54
-click_panel 95 54
-read -r x y < <(panel_point 95 54)
+click_panel 95 47
+click_panel 95 47
+click_panel 95 47
+click_panel 95 47
+click_panel 95 47
+read -r x y < <(panel_point 95 47)
 xdotool mousemove --window "$wid" "$((x + 1))" "$y"
 sleep 1.5
 echo "after five +: $(geometry)"
 import -window root "$out/scale-1.6-tooltip.png"
-for _ in $(seq 9); do click_panel 43 54; done
+for _ in $(seq 9); do click_panel 43 47; done
 echo "after nine -: $(geometry)"
 import -window root "$out/scale-0.6.png"
 

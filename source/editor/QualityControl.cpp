@@ -45,9 +45,9 @@ void VelmoraEditorContent::createQualityControl()
     qualityCombo.setTitle ("Quality");
     qualityCombo.setTooltip (
         "Standard: the voices run at the sample rate. High: each note runs at 4, 8 or 16 times "
-        "the sample rate, chosen by its pitch when it starts (4x up to F#5, 8x from G5, 16x from "
-        "G6): far less aliasing on high notes, for about 4 to 15 times the processing. A switch "
-        "stops the sounding notes");
+        "the sample rate, chosen when it starts by the highest pitch the bend range can take it to "
+        "(4x up to F#5, 8x from G5, 16x from G6): far less aliasing on high notes, for about 3 to "
+        "13 times the processing. A switch stops the sounding notes");
     qualityCombo.addItem (FmSynthAudioProcessor::qualityName (Quality::standard), kStandardId);
     qualityCombo.addItem (FmSynthAudioProcessor::qualityName (Quality::high), kHighId);
     qualityCombo.setSelectedId (itemIdFor (processorRef.getQuality()), juce::dontSendNotification);

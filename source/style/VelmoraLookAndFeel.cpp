@@ -1,5 +1,7 @@
 #include "style/VelmoraLookAndFeel.h"
 
+#include "style/PopupDismissRepaint.h"
+
 #include "style/Fonts.h"
 #include "style/Palette.h"
 
@@ -288,6 +290,12 @@ void VelmoraLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, 
     g.fillRoundedRectangle (withNonNegativeSize (0.0f, 0.0f, w, h), cornerSize);
     g.setColour (palette::kControlBorder);
     g.drawRoundedRectangle (withNonNegativeSize (0.5f, 0.5f, w - 1.0f, h - 1.0f), cornerSize, 1.0f);
+}
+
+void VelmoraLookAndFeel::preparePopupMenuWindow (juce::Component& newWindow)
+{
+    juce::LookAndFeel_V4::preparePopupMenuWindow (newWindow);
+    PopupDismissRepaint::watch (newWindow);
 }
 
 juce::Font VelmoraLookAndFeel::getPopupMenuFont()

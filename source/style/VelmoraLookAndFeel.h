@@ -25,6 +25,8 @@ public:
                          bool shouldDrawButtonAsDown) override;
 
     void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+    // Every menu window is watched so that what lay under it repaints when it closes.
+    void preparePopupMenuWindow (juce::Component& newWindow) override;
     juce::Font getPopupMenuFont() override;
 
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX,

@@ -428,3 +428,45 @@ TEST (RenderPresets, EveryWayOfNamingASoundRendersTheSameSamples)
     EXPECT_EQ (firstDifference (byUserIndex.audio, byIndex.audio), -1);
     EXPECT_EQ (filesUnder (f.home), configBefore) << "the user's folder is only read";
 }
+
+// The output limiter is on unless --limiter off: Sub Boom's bass phrase peaks above 0 dBFS
+// without it and at most at 0 dBFS with it, and the two files agree sample for sample up to
+// the first sample above the threshold.
+TEST (RenderLimiter, OnByDefaultAndOffOnRequest)
+{
+    const auto home = freshFolder ("limiter-home");
+    std::vector<Wav> wavs;
+
+    for (const char* limiter : { "", "on", "off" })
+    {
+        const auto out = freshFolder (juce::String ("limiter-") + limiter).getChildFile ("out.wav");
+        std::vector<juce::String> args {
+            "--preset", "Sub Boom", "--phrase", "bass",
+            "--tail",   "0.5",      "--out",    out.getFullPathName()
+        };
+        if (juce::String (limiter).isNotEmpty())
+            args.insert (args.end(), { "--limiter", limiter });
+        const auto r = runRender (args, home);
+        ASSERT_EQ (r.exitCode, 0) << r.err;
+        wavs.push_back (readWav (out));
+    }
+
+    auto peakOf = [] (const Wav& w)
+    {
+        return std::max (w.audio.getMagnitude (0, 0, w.audio.getNumSamples()),
+                         w.audio.getMagnitude (1, 0, w.audio.getNumSamples()));
+    };
+
+    EXPECT_LE (peakOf (wavs[0]), 1.0f);
+    EXPECT_EQ (firstDifference (wavs[0].audio, wavs[1].audio), -1) << "on is the default";
+    EXPECT_GT (peakOf (wavs[2]), 1.5f) << "without the limiter the phrase clips";
+
+    int firstOver = wavs[2].audio.getNumSamples();
+    for (int i = 0; i < wavs[2].audio.getNumSamples() && firstOver == wavs[2].audio.getNumSamples();
+         ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            if (std::abs (wavs[2].audio.getSample (ch, i)) > 0.8912f)
+                firstOver = i;
+    const int differs = firstDifference (wavs[0].audio, wavs[2].audio);
+    EXPECT_GE (differs, firstOver);
+}

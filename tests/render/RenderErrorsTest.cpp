@@ -173,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P (
                     "either --preset or --preset-file" },
         ErrorCase { "no_out", { "--midi", kMidi, "--out" }, "--out needs a value" },
         ErrorCase { "unknown_option", { "--loud" }, "unknown option '--loud'" },
+        ErrorCase {
+            "limiter_neither_on_nor_off", { "--limiter", "soft" }, "--limiter must be on or off" },
         ErrorCase { "preset_file_device",
                     { "--preset-file", "/dev/zero" },
                     "cannot read preset file '/dev/zero': it is not a regular file" },

@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <new>
 
+// The build hides every symbol of ours; the replacements below stand in for the
+// C and C++ libraries' own in the whole process, shared libraries included, so
+// they are exported.
+#define VELMORA_EXPORTED __attribute__ ((visibility ("default")))
+
 // JUCE's own containers allocate with malloc and realloc rather than new, so
 // the C allocation functions are counted too (glibc lets a program supply its
 // own and forward to the library's). Sanitizer builds bring their own malloc;
@@ -45,15 +50,15 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment)
 }
 } // namespace
 
-void* operator new (std::size_t size)
+VELMORA_EXPORTED void* operator new (std::size_t size)
 {
     return allocate (size);
 }
-void* operator new[] (std::size_t size)
+VELMORA_EXPORTED void* operator new[] (std::size_t size)
 {
     return allocate (size);
 }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+VELMORA_EXPORTED void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
     try
     {
@@ -64,7 +69,7 @@ void* operator new (std::size_t size, const std::nothrow_t&) noexcept
         return nullptr;
     }
 }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+VELMORA_EXPORTED void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 {
     try
     {
@@ -75,44 +80,44 @@ void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
         return nullptr;
     }
 }
-void* operator new (std::size_t size, std::align_val_t a)
+VELMORA_EXPORTED void* operator new (std::size_t size, std::align_val_t a)
 {
     return allocateAligned (size, a);
 }
-void* operator new[] (std::size_t size, std::align_val_t a)
+VELMORA_EXPORTED void* operator new[] (std::size_t size, std::align_val_t a)
 {
     return allocateAligned (size, a);
 }
 
-void operator delete (void* p) noexcept
+VELMORA_EXPORTED void operator delete (void* p) noexcept
 {
     std::free (p);
 }
-void operator delete[] (void* p) noexcept
+VELMORA_EXPORTED void operator delete[] (void* p) noexcept
 {
     std::free (p);
 }
-void operator delete (void* p, std::size_t) noexcept
+VELMORA_EXPORTED void operator delete (void* p, std::size_t) noexcept
 {
     std::free (p);
 }
-void operator delete[] (void* p, std::size_t) noexcept
+VELMORA_EXPORTED void operator delete[] (void* p, std::size_t) noexcept
 {
     std::free (p);
 }
-void operator delete (void* p, std::align_val_t) noexcept
+VELMORA_EXPORTED void operator delete (void* p, std::align_val_t) noexcept
 {
     std::free (p);
 }
-void operator delete[] (void* p, std::align_val_t) noexcept
+VELMORA_EXPORTED void operator delete[] (void* p, std::align_val_t) noexcept
 {
     std::free (p);
 }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept
+VELMORA_EXPORTED void operator delete (void* p, std::size_t, std::align_val_t) noexcept
 {
     std::free (p);
 }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
+VELMORA_EXPORTED void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
 {
     std::free (p);
 }
@@ -125,21 +130,21 @@ extern "C"
     void* __libc_realloc (void*, std::size_t);
     void* __libc_memalign (std::size_t, std::size_t);
 
-    void* malloc (std::size_t size)
+    VELMORA_EXPORTED void* malloc (std::size_t size)
     {
         if (countingDepth > 0)
             ++allocationCount;
         return __libc_malloc (size);
     }
 
-    void* calloc (std::size_t n, std::size_t size)
+    VELMORA_EXPORTED void* calloc (std::size_t n, std::size_t size)
     {
         if (countingDepth > 0)
             ++allocationCount;
         return __libc_calloc (n, size);
     }
 
-    void* realloc (void* p, std::size_t size)
+    VELMORA_EXPORTED void* realloc (void* p, std::size_t size)
     {
         if (countingDepth > 0)
             ++allocationCount;

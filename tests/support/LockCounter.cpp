@@ -4,6 +4,11 @@
 #include <atomic>
 #include <pthread.h>
 
+// The build hides every symbol of ours; the replacements below stand in for the
+// C and C++ libraries' own in the whole process, shared libraries included, so
+// they are exported.
+#define VELMORA_EXPORTED __attribute__ ((visibility ("default")))
+
 #if VELMORA_SANITIZER_BUILD
 #define VELMORA_COUNT_LOCKS 0
 #else
@@ -56,25 +61,25 @@ extern "C"
     __asm__(".symver velmora_real_rwlock_rdlock, __pthread_rwlock_rdlock@" VELMORA_GLIBC_FIRST);
     __asm__(".symver velmora_real_rwlock_wrlock, __pthread_rwlock_wrlock@" VELMORA_GLIBC_FIRST);
 
-    int pthread_mutex_lock (pthread_mutex_t* m)
+    VELMORA_EXPORTED int pthread_mutex_lock (pthread_mutex_t* m)
     {
         noteLock (m);
         return velmora_real_mutex_lock (m);
     }
 
-    int pthread_mutex_trylock (pthread_mutex_t* m)
+    VELMORA_EXPORTED int pthread_mutex_trylock (pthread_mutex_t* m)
     {
         noteLock (m);
         return velmora_real_mutex_trylock (m);
     }
 
-    int pthread_rwlock_rdlock (pthread_rwlock_t* l)
+    VELMORA_EXPORTED int pthread_rwlock_rdlock (pthread_rwlock_t* l)
     {
         noteLock (l);
         return velmora_real_rwlock_rdlock (l);
     }
 
-    int pthread_rwlock_wrlock (pthread_rwlock_t* l)
+    VELMORA_EXPORTED int pthread_rwlock_wrlock (pthread_rwlock_t* l)
     {
         noteLock (l);
         return velmora_real_rwlock_wrlock (l);
