@@ -86,6 +86,8 @@ struct Kernels
     // 1; rows[v][i] = f - floor (f) with f = float (phases[v]).
     void (*lfoFractions) (double* phases, const double* steps, float* const* rows,
                           int count) noexcept;
+    // The voice's run-wide arithmetic, from here to voiceOutput; the arrays of one call never
+    // overlap.
     // exponent[i] = (pitchEnvelope[i] × pitchDepth + bend[i] + vibratoDepth × wheel[i] × lfo[i])
     // / 12 and gain[i] = 1 - 0.5 × lfo[i] × lfoLevel × wheel[i], each product from the left.
     void (*controlValues) (const ControlInputs& in, float* exponent, float* gain,

@@ -214,7 +214,8 @@ void phaseFractions (const float* phases, const float* modulation, float* out, i
 
 //==============================================================================
 // The voice's run-wide arithmetic: plain float products and sums, which the compiler spreads
-// over the lanes of the build's instruction set (no fused operations: contraction is off).
+// over the lanes of the build's instruction set (no fused operations: contraction is off). The
+// arrays of one call never overlap, so no loop needs a check for it.
 // The inputs are taken into locals first: read through the record, every store to the outputs
 // might change them, and the loop would stay scalar.
 void controlValues (const ControlInputs& in, float* __restrict exponent, float* __restrict gain,
@@ -235,32 +236,33 @@ void controlValues (const ControlInputs& in, float* __restrict exponent, float* 
     }
 }
 
-void scaleBy (float factor, float* x, int count) noexcept
+void scaleBy (float factor, float* __restrict x, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
         x[i] = factor * x[i];
 }
 
-void multiplyInto (const float* factors, float* x, int count) noexcept
+void multiplyInto (const float* __restrict factors, float* __restrict x, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
         x[i] = factors[i] * x[i];
 }
 
-void addScaled (const float* x, float level, float* sum, int count) noexcept
+void addScaled (const float* __restrict x, float level, float* __restrict sum, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
         sum[i] += x[i] * level;
 }
 
-void addModulation (const float* x, float level, float* sum, int count) noexcept
+void addModulation (const float* __restrict x, float level, float* __restrict sum,
+                    int count) noexcept
 {
     for (int i = 0; i < count; ++i)
         sum[i] += x[i] * level * 6.2831855f;
 }
 
-void voiceOutput (const float* gain, float velocityGain, const float* carriers, float* out,
-                  int count) noexcept
+void voiceOutput (const float* __restrict gain, float velocityGain,
+                  const float* __restrict carriers, float* __restrict out, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
         out[i] = gain[i] * (velocityGain * carriers[i]);
