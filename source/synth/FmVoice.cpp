@@ -172,11 +172,27 @@ void FmVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSo
 
     if (start.legato && voice.isActive())
     {
-        // The note sounding here moves to the new pitch; the envelopes, the velocity and the
-        // rate it runs at stay.
+        // The note sounding here moves to the new pitch; the envelopes and the velocity stay.
+        // A new note above what the voice's rate holds moves the voice to the higher rate
+        // (its phases, envelope levels and LFO carry on, counted in cycles and levels rather
+        // than samples), so the note it glides to aliases no more than that note played
+        // directly. The rate never drops within a note: the pitch it comes from was in range.
         updateParamsFromApvts();
         updateWheelTargets();
-        voice.changeNote (frequencyOfNote (midiNoteNumber), glideSeconds);
+        const float newFrequency = frequencyOfNote (midiNoteNumber);
+
+        if (multiRate)
+        {
+            const int needed = factorForHighestPitch (newFrequency);
+
+            if (needed > voiceFactor)
+            {
+                voiceFactor = needed;
+                voice.prepare ((getSampleRate() > 0.0 ? getSampleRate() : 44100.0) * voiceFactor);
+            }
+        }
+
+        voice.changeNote (newFrequency, glideSeconds);
         return;
     }
 
@@ -215,12 +231,8 @@ void FmVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSo
         const double frequency = table != nullptr
                                      ? (double) table->frequency[key]
                                      : 440.0 * std::pow (2.0, ((double) key - 69.0) / 12.0);
-        // The rate is chosen for the highest pitch the wheel can bend the note to, so a
-        // bend up never takes the note past what its rate holds: a bent note aliases no
-        // more than the note it reaches played directly.
-        const double bendUp = juce::jmax (0.0f, read (bendRange));
-        voiceFactor =
-            VoiceRateGroups::factorForFrequency (frequency * std::pow (2.0, bendUp / 12.0));
+        // A glide down starts above the note: the rate has to hold where it comes from.
+        voiceFactor = factorForHighestPitch (juce::jmax (frequency, (double) glideFrom));
     }
     else
     {
@@ -238,6 +250,15 @@ void FmVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSo
 
     if (glideFrom > 0.0f)
         voice.glideFrom (glideFrom, glideSeconds);
+}
+
+int FmVoice::factorForHighestPitch (double frequency) const
+{
+    // The rate is chosen for the highest pitch the wheel can bend the note to, so a bend up
+    // never takes the note past what its rate holds: a bent note aliases no more than the
+    // note it reaches played directly.
+    const double bendUp = juce::jmax (0.0f, read (bendRange));
+    return VoiceRateGroups::factorForFrequency (frequency * std::pow (2.0, bendUp / 12.0));
 }
 
 void FmVoice::stopNote (float, bool allowTailOff)

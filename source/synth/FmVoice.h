@@ -66,8 +66,10 @@ public:
     void silence();
 
     // Multi-rate rendering (High quality): while on, each note runs at a multiple
-    // of the synthesiser's rate chosen at its start from its pitch
-    // (VoiceRateGroups::factorForFrequency); while off, at the synthesiser's rate.
+    // of the synthesiser's rate chosen at its start from the highest pitch it starts at
+    // (its key, or the pitch a glide down comes from) bent up by the bend range
+    // (VoiceRateGroups::factorForFrequency); a legato change to a note that needs a
+    // higher rate moves it there. While off, at the synthesiser's rate.
     // Set only while the voice is silent.
     void setMultiRate (bool on) { multiRate = on; }
     int getRateFactor() const { return voiceFactor; }
@@ -106,6 +108,9 @@ private:
 
     // The note's frequency in the tuning in use (standard tuning without one).
     float frequencyOfNote (int midiNoteNumber) const;
+
+    // The rate multiple a note needs whose highest unbent pitch is `frequency` (Hz).
+    int factorForHighestPitch (double frequency) const;
 
     float pressure() const { return juce::jmax (channelPressure, notePressure); }
 

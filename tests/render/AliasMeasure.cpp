@@ -1,6 +1,7 @@
 #include "AliasMeasure.h"
 
 #include "Fft.h"
+#include "engine/ParameterTable.h"
 #include "presets/FactoryPresets.h"
 
 #include <cmath>
@@ -19,7 +20,8 @@ constexpr double kStartSeconds = 0.05; // past the strike
 // The note rendered mono with the output filter off and the effects' mixes at zero, from its start
 // until the end of the analysis window.
 std::vector<float> renderNote (int presetIndex, int midiNote, double rate,
-                               FmSynthAudioProcessor::Quality q, int bendSemitones, int& latency)
+                               FmSynthAudioProcessor::Quality q, int bendSemitones,
+                               const Approach& approach, int& latency)
 {
     FmSynthAudioProcessor p;
     juce::AudioProcessor::BusesLayout layout;
@@ -51,7 +53,20 @@ std::vector<float> renderNote (int presetIndex, int midiNote, double rate,
         range->setValueNotifyingHost (range->convertTo0to1 ((float) bendSemitones));
     }
 
+    if (approach.fromNote >= 0)
+    {
+        const auto set = [&p] (const char* id, float value)
+        {
+            auto* parameter = p.getApvts().getParameter (id);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        };
+        set ("voice_mode", (float) approach.voiceMode);
+        set ("glide_time", approach.glideSeconds);
+        set ("glide_mode", (float) params::kGlideAlways);
+    }
+
     latency = p.getLatencySamples();
+    const int arrival = (int) std::lround (kArrivalSeconds * rate);
     const double seconds = kStartSeconds + (double) (1 << kFftOrder) / kRate + 0.01;
     const int total = (int) std::ceil (seconds * rate) + latency;
     std::vector<float> out;
@@ -65,7 +80,13 @@ std::vector<float> renderNote (int presetIndex, int midiNote, double rate,
         if (pos == 0 && bendSemitones > 0)
             midi.addEvent (juce::MidiMessage::pitchWheel (1, 16383), 0);
         if (pos == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, midiNote, (juce::uint8) 100), 0);
+            midi.addEvent (
+                juce::MidiMessage::noteOn (1, approach.fromNote >= 0 ? approach.fromNote : midiNote,
+                                           (juce::uint8) 100),
+                0);
+        if (approach.fromNote >= 0 && arrival >= pos && arrival < pos + block)
+            midi.addEvent (juce::MidiMessage::noteOn (1, midiNote, (juce::uint8) 100),
+                           arrival - pos);
         p.processBlock (buffer, midi);
         out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
     }
@@ -95,13 +116,14 @@ std::vector<double> powerSpectrum (const std::vector<float>& x, int start, int o
 } // namespace
 
 AliasFigures measureAliasing (int presetIndex, int midiNote, FmSynthAudioProcessor::Quality q,
-                              int bendSemitones)
+                              int bendSemitones, const Approach& approach)
 {
     int latency = 0, referenceLatency = 0;
-    const auto test = renderNote (presetIndex, midiNote, kRate, q, bendSemitones, latency);
-    const auto reference =
-        renderNote (presetIndex, midiNote, kRate * kReferenceFactor,
-                    FmSynthAudioProcessor::Quality::standard, bendSemitones, referenceLatency);
+    const auto test =
+        renderNote (presetIndex, midiNote, kRate, q, bendSemitones, approach, latency);
+    const auto reference = renderNote (presetIndex, midiNote, kRate * kReferenceFactor,
+                                       FmSynthAudioProcessor::Quality::standard, bendSemitones,
+                                       approach, referenceLatency);
 
     const int start = (int) std::lround (kStartSeconds * kRate) + latency;
     const auto pTest = powerSpectrum (test, start, kFftOrder);

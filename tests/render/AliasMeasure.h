@@ -16,10 +16,23 @@ struct AliasFigures
     double referenceLevelDb = 0.0; // the reference's energy below 24 kHz, dB
 };
 
+// How the measured note is reached: with fromNote >= 0, fromNote starts first and is held,
+// and midiNote follows kArrivalSeconds later in this voice mode (params::kPoly, kMono,
+// kLegato) with this glide time; glideSeconds is short enough for the pitch to arrive
+// before the analysis window.
+struct Approach
+{
+    int fromNote = -1;
+    int voiceMode = 0;
+    float glideSeconds = 0.0f;
+};
+
+constexpr double kArrivalSeconds = 0.01;
+
 // With bendSemitones above 0 the bend range is set to it and the wheel is all the way up
 // before the note starts, so the note sounds that far above midiNote.
 AliasFigures measureAliasing (int presetIndex, int midiNote, FmSynthAudioProcessor::Quality q,
-                              int bendSemitones = 0);
+                              int bendSemitones = 0, const Approach& approach = {});
 
 int presetIndexByName (const char* name);
 } // namespace aliastest

@@ -1,6 +1,7 @@
 // The High quality mode: oversampled voices remove most of the aliasing of
 // high FM notes, keep the note's level, and Standard stays what it was.
 #include "AliasMeasure.h"
+#include "engine/ParameterTable.h"
 
 #include <gtest/gtest.h>
 #include <iostream>
@@ -77,5 +78,43 @@ TEST (HighQualityAliasing, BentNoteNoWorseThanTheNoteItReaches)
 
         EXPECT_LE (bent.aliasDb, direct.aliasDb + 3.0) << c.preset << " " << c.note;
         EXPECT_NEAR (bent.levelDb, bent.referenceLevelDb, 0.5) << c.preset << " " << c.note;
+    }
+}
+
+// A note reached by a legato change or a glide from a lower note aliases no more than the same
+// note played directly: the voice moves to the rate its new note needs. A long glide down,
+// still high in the analysis window, aliases no more than the note it comes from.
+TEST (HighQualityAliasing, GlidedOrLegatoNoteNoWorseThanTheNoteItReaches)
+{
+    struct GlideCase
+    {
+        const char* preset;
+        int from;
+        int note;
+        int mode;
+        float glideSeconds;
+        int compared; // the note played directly for comparison
+    };
+
+    for (const auto& c : { GlideCase { "FM Bell", 60, 96, params::kLegato, 0.0f, 96 },
+                           GlideCase { "FM Bell", 72, 84, params::kLegato, 0.02f, 84 },
+                           GlideCase { "FM Scream", 60, 96, params::kLegato, 0.02f, 96 },
+                           GlideCase { "FM Scream", 72, 96, params::kMono, 0.02f, 96 },
+                           GlideCase { "FM Bell", 96, 60, params::kMono, 2.0f, 96 },
+                           GlideCase { "FM Scream", 96, 60, params::kPoly, 2.0f, 96 } })
+    {
+        const int index = aliastest::presetIndexByName (c.preset);
+        ASSERT_GE (index, 0) << c.preset;
+
+        const auto reached = aliastest::measureAliasing (index, c.note, Quality::high, 0,
+                                                         { c.from, c.mode, c.glideSeconds });
+        const auto direct = aliastest::measureAliasing (index, c.compared, Quality::high);
+
+        std::cout << c.preset << " " << c.from << " -> " << c.note << " (mode " << c.mode
+                  << ", glide " << c.glideSeconds << " s) in High: alias " << reached.aliasDb
+                  << " dB; " << c.compared << " played directly: " << direct.aliasDb << " dB\n";
+
+        EXPECT_LE (reached.aliasDb, direct.aliasDb + 3.0) << c.preset << " " << c.note;
+        EXPECT_NEAR (reached.levelDb, reached.referenceLevelDb, 0.5) << c.preset << " " << c.note;
     }
 }

@@ -3,6 +3,7 @@
 // note fades at the rate it was started at, and the groups reach the output
 // aligned to the one latency the host is told.
 #include "synth/VoiceRateGroups.h"
+#include "engine/ParameterTable.h"
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
 #include "synth/AllNotesSound.h"
@@ -94,6 +95,60 @@ TEST (VoiceRateGroups, TheFactorRisesWithThePitch)
             VoiceRateGroups::factorForFrequency (440.0 * std::pow (2.0, (c.note - 69) / 12.0)),
             c.factor)
             << "note " << c.note;
+}
+
+// The rate holds the highest pitch a note reaches: a glide down starts in the rate of the
+// pitch it comes from, a legato change up moves the sounding voice to the new note's rate,
+// and a legato change down keeps the rate it has.
+TEST (VoiceRateGroups, TheRateHoldsTheHighestPitchAGlideOrLegatoChangeReaches)
+{
+    struct Case
+    {
+        int mode;
+        float glideSeconds;
+        int first;
+        int second;
+        int factor; // of the voice once the second note has started
+    };
+
+    const Case cases[] = {
+        { params::kLegato, 0.0f, 60, 96, 16 }, { params::kLegato, 0.1f, 60, 84, 8 },
+        { params::kLegato, 0.1f, 96, 60, 16 }, { params::kLegato, 0.0f, 60, 72, 4 },
+        { params::kMono, 0.1f, 96, 60, 16 },   { params::kMono, 0.0f, 96, 60, 4 },
+        { params::kMono, 0.1f, 60, 96, 16 },   { params::kPoly, 0.1f, 96, 60, 16 },
+        { params::kPoly, 0.0f, 96, 60, 4 },
+    };
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h (kRate, kBlock);
+        auto& p = *h.processor;
+        const auto set = [&p] (const char* id, float value)
+        {
+            auto* parameter = p.getApvts().getParameter (id);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        };
+        set ("voice_mode", (float) c.mode);
+        set ("glide_time", c.glideSeconds);
+        set ("glide_mode", (float) params::kGlideAlways);
+
+        const std::atomic<float> noBend { 0.0f }, noWheel { 0.0f };
+        VelmoraSynthesiser synth;
+        auto* voice =
+            new FmVoice (p.getParameterPointers(), noBend, noWheel, p.getTuning().getTable());
+        voice->setMultiRate (true);
+        synth.addVoice (voice);
+        synth.addSound (new AllNotesSound());
+        synth.setCurrentPlaybackSampleRate (kRate);
+        synth.setParameters (&p.getParameterPointers());
+
+        synth.noteOn (1, c.first, 0.8f);
+        synth.noteOn (1, c.second, 0.8f);
+        EXPECT_TRUE (voice->getEngineVoice().isActive());
+        EXPECT_EQ (voice->getRateFactor(), c.factor)
+            << "mode " << c.mode << ", glide " << c.glideSeconds << ", " << c.first << " -> "
+            << c.second;
+    }
 }
 
 // A C7 (16x) stolen by a C4 (4x) in the middle of a block: the C7 goes on in
