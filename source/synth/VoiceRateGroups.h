@@ -9,13 +9,14 @@
 class VelmoraSynthesiser;
 
 // The voices of the High quality mode run at one of a few multiples of the host
-// rate, chosen per note at its start: the higher the note, the higher the
-// rate, because the sidebands of an FM operator chain reach further above a
-// high note than the 4x rate can hold, and what folds back there cannot be
-// filtered out afterwards. Each rate has its own group: an output buffer at its
-// rate, a delay at that rate and a JUCE half-band IIR decimator into the host
-// rate; the delays bring every group to the same whole number of host samples,
-// so the groups sum aligned and the host sees one latency.
+// rate, chosen per note at its start (and raised by a legato change to a higher
+// note, see FmVoice): the higher the note, the higher the rate, because the
+// sidebands of an FM operator chain reach further above a high note than the 4x
+// rate can hold, and what folds back there cannot be filtered out afterwards.
+// Each rate has its own group: an output buffer at its rate, a delay at that
+// rate and a JUCE half-band IIR decimator into the host rate; the delays bring
+// every group to the same whole number of host samples, so the groups sum
+// aligned and the host sees one latency.
 class VoiceRateGroups
 {
 public:
