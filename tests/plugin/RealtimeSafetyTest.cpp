@@ -23,11 +23,7 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
     juce::MidiBuffer midi;
     midi.ensureSize (4096);
 
-    // One warm-up block outside the count: first-use initialisation in the
-    // framework (for example the keyboard state's event buffer) may allocate.
-    p.getKeyboardState().noteOn (1, 40, 0.5f);
-    p.getKeyboardState().noteOff (1, 40, 0.0f);
-    p.processBlock (buffer, midi);
+    h.warmUp (buffer, midi);
     midi.clear();
 
     juce::Random rng (1234);

@@ -211,9 +211,7 @@ TEST (VoiceRateGroups, HighQualityProcessBlockNeverAllocates)
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
     midi.ensureSize (4096);
-    p.getKeyboardState().noteOn (1, 40, 0.5f);
-    p.getKeyboardState().noteOff (1, 40, 0.0f);
-    p.processBlock (buffer, midi);
+    h.warmUp (buffer, midi);
 
     juce::Random rng (99);
     std::size_t allocations = 0;
