@@ -125,15 +125,16 @@ jackd_answers()
 # start_dummy_jackd RATE: the JACK server $JACK_DEFAULT_SERVER on the dummy
 # backend (256-frame periods), polled with short-lived clients (`jack_wait -w`
 # gives up when its first connection fails while the server is still starting)
-# until it answers, for at most 15 s. VELMORA_JACKD_PID holds its process.
+# until it answers; a loaded machine may take a while to start it, so for up to
+# 30 s. VELMORA_JACKD_PID holds its process.
 start_dummy_jackd()
 {
     jackd -n "$JACK_DEFAULT_SERVER" -S --no-realtime -d dummy -r "$1" -p 256 >"$VELMORA_TMP/jackd.log" 2>&1 &
     VELMORA_JACKD_PID=$!
     started "$VELMORA_JACKD_PID"
-    if ! wait_for 150 jackd_answers; then
+    if ! wait_for 300 jackd_answers; then
         cat "$VELMORA_TMP/jackd.log" >&2
-        kill -0 "$VELMORA_JACKD_PID" 2>/dev/null || fail "jackd exited while starting"
-        fail "the JACK server '$JACK_DEFAULT_SERVER' did not answer within 15 s"
+        kill -0 "$VELMORA_JACKD_PID" 2>/dev/null || fail "jackd exited while starting (its output is above)"
+        fail "the JACK server '$JACK_DEFAULT_SERVER' did not answer within 30 s (its output is above)"
     fi
 }
