@@ -15,7 +15,6 @@ constexpr float kFollowThreshold = 0.001f;
 constexpr int kTimerParentTolerance = 2;
 constexpr int kParentSizeTolerance = 2; // differences of one pixel are ignored
 constexpr int kTooltipDelayMs = 700;
-constexpr float kComputerKeyVelocity = 100.0f / 127.0f;
 constexpr float kMinimumTextPixels = 8.0f;
 
 // JUCE's standalone window draws a 26-pixel title bar and a 4-pixel frame round the
@@ -89,7 +88,12 @@ FmSynthAudioProcessorEditor::FmSynthAudioProcessorEditor (FmSynthAudioProcessor&
     computerKeys.noteOn = [this] (int note)
     {
         if (auto* keyboard = content.getKeyboard())
-            keyboard->computerKeyNoteOn (note, kComputerKeyVelocity);
+            keyboard->computerKeyNoteOn (note, (float) computerKeys.getVelocity() / 127.0f);
+    };
+    computerKeys.velocityChanged = [this] (int velocity)
+    {
+        if (auto* keyboard = content.getKeyboard())
+            keyboard->showNotice ("Velocity " + juce::String (velocity));
     };
     computerKeys.noteOff = [this] (int note)
     {

@@ -2,6 +2,7 @@
 
 #include "editor/PresetNameDialog.h"
 #include "presets/FactoryPresets.h"
+#include "presets/PresetLabel.h"
 #include "style/Fonts.h"
 #include "style/Palette.h"
 #include "style/VelmoraLookAndFeel.h"
@@ -12,13 +13,6 @@
 namespace
 {
 constexpr int kNumFactory = presets::kNumFactoryPresets;
-
-// " — ": an em dash (U+2014) with a space on each side.
-const juce::String& dashSeparator()
-{
-    static const juce::String dash = " " + juce::String::charToString (0x2014) + " ";
-    return dash;
-}
 
 juce::String quoted (const juce::String& text)
 {
@@ -180,11 +174,10 @@ bool PresetBar::isUserPresetIndex (int index) const
 juce::String PresetBar::getPresetItemText (int index) const
 {
     if (index >= kNumFactory)
-        return "User" + dashSeparator() +
-               library.getUserPresets()[(size_t) (index - kNumFactory)].name;
+        return presets::groupedPresetLabel (
+            "User", library.getUserPresets()[(size_t) (index - kNumFactory)].name);
 
-    const auto& preset = presets::kFactoryPresets[(size_t) index];
-    return juce::String (preset.category) + dashSeparator() + preset.name;
+    return presets::factoryPresetLabel (presets::kFactoryPresets[(size_t) index]);
 }
 
 std::vector<int> PresetBar::getPresetMenuOrder() const

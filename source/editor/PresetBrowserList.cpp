@@ -8,13 +8,10 @@
 
 PresetBrowserList::PresetBrowserList (presets::PresetLibrary& presetLibrary)
     : library (presetLibrary)
+    , listBox (kRowHeight)
 {
     setComponentID ("browserList");
     listBox.setModel (this);
-    listBox.setRowHeight (kRowHeight);
-    listBox.setWantsKeyboardFocus (false);
-    listBox.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
-    listBox.setOutlineThickness (0);
     addAndMakeVisible (listBox);
 }
 
@@ -98,10 +95,7 @@ void PresetBrowserList::paintListBoxItem (int row, juce::Graphics& g, int width,
     const bool starred = library.isFavorite (index);
 
     if (selected)
-    {
-        g.setColour (palette::kAccentWash);
-        g.fillRoundedRectangle (1.0f, 1.0f, (float) width - 2.0f, (float) height - 2.0f, 4.0f);
-    }
+        BrowserListBox::paintPresetRowHighlight (g, width, height);
 
     g.setFont (velmoraFont (16.0f));
     g.setColour (starred ? palette::kSelectedRing : palette::kHeading.withAlpha (0.7f));

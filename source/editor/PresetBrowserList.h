@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/BrowserListBox.h"
 #include "presets/PresetLibrary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -50,7 +51,7 @@ private:
     void selectedRowsChanged (int lastRowSelected) override;
 
     presets::PresetLibrary& library;
-    juce::ListBox listBox;
+    BrowserListBox listBox;
     std::vector<int> shown;
     bool settingCursor = false;
 };

@@ -5,13 +5,10 @@
 #include "style/Palette.h"
 
 PresetCategoryList::PresetCategoryList()
+    : listBox (kRowHeight)
 {
     setComponentID ("browserCategories");
     listBox.setModel (this);
-    listBox.setRowHeight (kRowHeight);
-    listBox.setWantsKeyboardFocus (false);
-    listBox.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
-    listBox.setOutlineThickness (0);
     addAndMakeVisible (listBox);
     setCategory (PresetFilter::kAll);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/BrowserListBox.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -28,5 +29,5 @@ private:
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;
 
-    juce::ListBox listBox;
+    BrowserListBox listBox;
 };

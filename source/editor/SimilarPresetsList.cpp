@@ -6,13 +6,10 @@
 
 SimilarPresetsList::SimilarPresetsList (presets::PresetLibrary& presetLibrary)
     : library (presetLibrary)
+    , listBox (kRowHeight)
 {
     setComponentID ("similarList");
     listBox.setModel (this);
-    listBox.setRowHeight (kRowHeight);
-    listBox.setWantsKeyboardFocus (false);
-    listBox.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
-    listBox.setOutlineThickness (0);
     addAndMakeVisible (listBox);
 }
 
@@ -67,10 +64,7 @@ void SimilarPresetsList::paintListBoxItem (int row, juce::Graphics& g, int width
     const auto& n = neighbours[(size_t) row];
 
     if (selected)
-    {
-        g.setColour (palette::kAccentWash);
-        g.fillRoundedRectangle (1.0f, 1.0f, (float) width - 2.0f, (float) height - 2.0f, 4.0f);
-    }
+        BrowserListBox::paintPresetRowHighlight (g, width, height);
 
     const int distanceWidth = 40;
     const int categoryWidth = 60;

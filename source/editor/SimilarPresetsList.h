@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/BrowserListBox.h"
 #include "presets/PresetLibrary.h"
 #include "timbre/TimbreSpace.h"
 
@@ -38,7 +39,7 @@ private:
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;
 
     presets::PresetLibrary& library;
-    juce::ListBox listBox;
+    BrowserListBox listBox;
     int reference = -1;
     std::vector<timbre::Neighbour> neighbours;
     juce::String note;

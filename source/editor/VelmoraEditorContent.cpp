@@ -232,7 +232,8 @@ void VelmoraEditorContent::createPerformanceStrip()
     keyboard->setTooltip (
         "Click or drag to play (a press nearer the front of a key plays louder). "
         "The computer keyboard plays too: A S D F G H J K L ; ' the white keys "
-        "from middle C, W E T Y U O P the black keys, Z and X an octave down and up");
+        "from middle C, W E T Y U O P the black keys, Z and X an octave down and up, "
+        "C and V a softer and a harder touch");
     addAndMakeVisible (*keyboard);
 
     bendWheel.onValueChange = [this] (float v)

@@ -177,6 +177,24 @@ private:
     // as a whole (a recall, an undo, an A/B toggle).
     void refreshAfterSoundChange();
 
+    // A labelled menu for a setting that is not a parameter (SettingMenu.cpp): the label
+    // row over the box at y in the right-hand column; choose gets the chosen item's index
+    // in menu order.
+    struct SettingMenu
+    {
+        juce::String idStem; // component IDs are idStem + "Label" and idStem + "Combo"
+        juce::String title;
+        juce::String tooltip;
+        juce::StringArray items;
+        int y = 0;
+        std::function<void (int index)> choose;
+    };
+    void createSettingMenu (const SettingMenu& menu, juce::Label& label, juce::ComboBox& combo,
+                            int chosenIndex);
+    // Shows the item at chosenIndex without calling choose: the timer's mirror of a
+    // setting changed elsewhere.
+    static void showSettingChoice (juce::ComboBox& combo, int chosenIndex);
+
     // The "Quality" menu (QualityControl.cpp): not a parameter, so the timer
     // mirrors the processor's setting into it.
     void createQualityControl();

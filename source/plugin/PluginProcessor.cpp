@@ -5,6 +5,7 @@
 
 #include "plugin/ParameterValueText.h"
 #include "presets/FactoryPresets.h"
+#include "presets/PresetLabel.h"
 #include "synth/AllNotesSound.h"
 #include "synth/FmVoice.h"
 
@@ -192,9 +193,7 @@ const juce::String FmSynthAudioProcessor::getProgramName (int index)
     if (!offersFactoryPrograms() || !juce::isPositiveAndBelow (index, presets::kNumFactoryPresets))
         return "Default";
 
-    const auto& preset = presets::kFactoryPresets[(size_t) index];
-    return juce::String::fromUTF8 (preset.category) + " " + juce::String::charToString (0x2014) +
-           " " + juce::String::fromUTF8 (preset.name);
+    return presets::factoryPresetLabel (presets::kFactoryPresets[(size_t) index]);
 }
 
 void FmSynthAudioProcessor::changeProgramName (int, const juce::String&) {}

@@ -3,6 +3,28 @@
 // Undo and redo, the A/B comparison and MIDI learn, as the processor offers
 // them to the editor. All of it runs on the message thread.
 
+namespace
+{
+// The A/B comparison and the MIDI map each keep their own child of the saved state, of
+// the part's kStateType. Writing replaces that child with the part's current one; reading
+// hands it to the part (an invalid tree when the state has none) and takes it out, so the
+// tree passed on to the parameter state no longer carries it.
+template <typename Part>
+void writeStatePart (juce::ValueTree& state, const Part& part)
+{
+    state.removeChild (state.getChildWithName (Part::kStateType), nullptr);
+    state.appendChild (part.toState(), nullptr);
+}
+
+template <typename Part>
+void readStatePart (juce::ValueTree& state, Part& part)
+{
+    const auto tree = state.getChildWithName (Part::kStateType);
+    part.fromState (tree);
+    state.removeChild (tree, nullptr);
+}
+} // namespace
+
 void FmSynthAudioProcessor::connectEditHistory()
 {
     // A step also gives back which preset was current with its snapshot (so
@@ -75,26 +97,20 @@ int FmSynthAudioProcessor::getParameterIndex (const juce::String& parameterID) c
 
 void FmSynthAudioProcessor::writeAbCompare (juce::ValueTree& state) const
 {
-    state.removeChild (state.getChildWithName (AbCompare::kStateType), nullptr);
-    state.appendChild (abCompare.toState(), nullptr);
+    writeStatePart (state, abCompare);
 }
 
 void FmSynthAudioProcessor::readAbCompare (juce::ValueTree& state)
 {
-    const auto tree = state.getChildWithName (AbCompare::kStateType);
-    abCompare.fromState (tree);
-    state.removeChild (tree, nullptr);
+    readStatePart (state, abCompare);
 }
 
 void FmSynthAudioProcessor::writeMidiMap (juce::ValueTree& state) const
 {
-    state.removeChild (state.getChildWithName (MidiLearn::kStateType), nullptr);
-    state.appendChild (midiLearn.toState(), nullptr);
+    writeStatePart (state, midiLearn);
 }
 
 void FmSynthAudioProcessor::readMidiMap (juce::ValueTree& state)
 {
-    const auto tree = state.getChildWithName (MidiLearn::kStateType);
-    midiLearn.fromState (tree);
-    state.removeChild (tree, nullptr);
+    readStatePart (state, midiLearn);
 }

@@ -26,11 +26,48 @@ bool ComputerKeyboardInput::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
+    if (c == 'c' || c == 'v')
+    {
+        stepVelocity (c == 'c' ? -1 : 1);
+        return true;
+    }
+
     for (const auto k : keyCharacters)
         if (c == (juce::juce_wchar) k)
             return true;
 
     return false;
+}
+
+void ComputerKeyboardInput::stepVelocity (int direction)
+{
+    // The next level below or above the current one, so any velocity steps onto the levels.
+    int next = velocity;
+
+    if (direction < 0)
+    {
+        for (auto it = kVelocitySteps.rbegin(); it != kVelocitySteps.rend(); ++it)
+            if (*it < velocity)
+            {
+                next = *it;
+                break;
+            }
+    }
+    else
+    {
+        for (const auto level : kVelocitySteps)
+            if (level > velocity)
+            {
+                next = level;
+                break;
+            }
+    }
+
+    // At the lowest or highest level the key is still taken, and the level shown again.
+    velocity = next;
+
+    if (velocityChanged)
+        velocityChanged (velocity);
 }
 
 bool ComputerKeyboardInput::keyStateChanged()

@@ -224,6 +224,32 @@ void VelmoraKeyboard::computerKeyNoteOff (int note)
         keyboardState.noteOff (kMidiChannel, note, 0.0f);
 }
 
+void VelmoraKeyboard::showNotice (const juce::String& text)
+{
+    notice = text;
+    const int serial = ++noticeSerial;
+    repaint (getNoticeArea());
+
+    juce::Component::SafePointer<VelmoraKeyboard> self (this);
+    juce::Timer::callAfterDelay (kNoticeMilliseconds,
+                                 [self, serial]
+                                 {
+                                     if (self == nullptr || self->noticeSerial != serial)
+                                         return;
+
+                                     self->notice.clear();
+                                     self->repaint (self->getNoticeArea());
+                                 });
+}
+
+juce::Rectangle<int> VelmoraKeyboard::getNoticeArea() const
+{
+    // Over the highest white keys, below the black keys' ends, where a glance finds it.
+    const int w = juce::jmin (getWidth(), 110);
+    const int h = juce::jmin (getHeight(), 22);
+    return { getWidth() - w - 4, juce::jmax (0, (int) (0.62f * (float) getHeight()) - h), w, h };
+}
+
 void VelmoraKeyboard::startAnimation()
 {
     animating = true;
@@ -365,6 +391,25 @@ void VelmoraKeyboard::paint (juce::Graphics& g)
     paintLightPools (g, wW);
     paintWhiteKeys (g, wW, h);
     paintBlackKeys (g, wW, h);
+    paintNotice (g);
+}
+
+void VelmoraKeyboard::paintNotice (juce::Graphics& g) const
+{
+    if (notice.isEmpty())
+        return;
+
+    const auto area = getNoticeArea().toFloat();
+
+    if (!g.getClipBounds().toFloat().intersects (area))
+        return;
+
+    g.setColour (palette::kBackground.withAlpha (0.85f));
+    g.fillRoundedRectangle (area, 4.0f);
+    g.setColour (palette::kAccent);
+    g.drawRoundedRectangle (area.reduced (0.5f), 4.0f, 1.0f);
+    g.setFont (VelmoraLookAndFeel::fontFor (*this, 12.0f, true));
+    g.drawText (notice, area, juce::Justification::centred, true);
 }
 
 void VelmoraKeyboard::paintLightPools (juce::Graphics& g, float wW) const

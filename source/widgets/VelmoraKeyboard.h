@@ -70,6 +70,15 @@ public:
     void computerKeyNoteOn (int note, float velocity);
     void computerKeyNoteOff (int note);
 
+    // Shows a short text (the computer keyboard's new velocity) in the keyboard's top
+    // right corner for kNoticeMilliseconds; a newer text replaces it and starts the
+    // time again.
+    void showNotice (const juce::String& text);
+    const juce::String& getNotice() const noexcept { return notice; }
+    juce::Rectangle<int> getNoticeArea() const;
+
+    static constexpr int kNoticeMilliseconds = 1500;
+
 private:
     float whiteKeyWidth() const noexcept { return (float) getWidth() / (float) kNumWhiteKeys; }
     float velocityAtHeight (float y) const noexcept;
@@ -83,6 +92,7 @@ private:
     void paintLightPools (juce::Graphics&, float wW) const;
     void paintWhiteKeys (juce::Graphics&, float wW, float h) const;
     void paintBlackKeys (juce::Graphics&, float wW, float h) const;
+    void paintNotice (juce::Graphics&) const;
 
     juce::MidiKeyboardState& keyboardState;
     std::array<std::atomic<bool>, 128> keyHeld;
@@ -94,6 +104,8 @@ private:
     bool mouseIsDown = false;
     bool animating = false;
     std::atomic<bool> noteArrived { false };
+    juce::String notice;
+    int noticeSerial = 0; // which showNotice a pending clear belongs to
 
     // Drives timerCallback: on the window's vertical blanks when there is a window,
     // so the animation adds no wake-ups of its own (the juce::Timer base is unused).

@@ -13,6 +13,8 @@
 
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 using editortest::child;
 
@@ -218,6 +220,69 @@ TEST_F (EditorInUse, ComputerKeysPlayThroughTheKeyboardStateAndLightTheKey)
     down.insert ('s');
     editor->keyStateChanged (true);
     EXPECT_FALSE (processor.getKeyboardState().isNoteOn (1, 62));
+}
+
+// The velocity set with C / V reaches the notes played after it (the default plays as
+// before), and the keyboard shows the new value.
+TEST_F (EditorInUse, ComputerKeysPlayAtTheVelocityThePlayerSets)
+{
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    auto* keyboard = editor->getContent().getKeyboard();
+    ASSERT_NE (keyboard, nullptr);
+
+    struct VelocityRecorder : juce::MidiKeyboardState::Listener
+    {
+        std::vector<std::pair<int, float>> ons;
+        void handleNoteOn (juce::MidiKeyboardState*, int, int note, float velocity) override
+        {
+            ons.emplace_back (note, velocity);
+        }
+        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override {}
+    } recorder;
+    processor.getKeyboardState().addListener (&recorder);
+
+    std::set<int> down;
+    editor->setComputerKeyboardEnabled (true);
+    editor->getComputerKeyboard().isKeyDown = [&down] (int code) { return down.count (code) > 0; };
+
+    auto tap = [&] (char c, bool plays)
+    {
+        EXPECT_TRUE (editor->keyPressed (juce::KeyPress (c, {}, (juce::juce_wchar) c))) << c;
+
+        if (plays)
+        {
+            down.insert (c);
+            editor->keyStateChanged (true);
+            down.erase (c);
+            editor->keyStateChanged (false);
+        }
+    };
+
+    tap ('a', true);
+    EXPECT_TRUE (keyboard->getNotice().isEmpty()) << "nothing shows until the velocity changes";
+    tap ('c', false);
+    tap ('c', false);
+    EXPECT_EQ (keyboard->getNotice(), "Velocity 60");
+    tap ('s', true);
+    tap ('v', false);
+    tap ('v', false);
+    tap ('v', false);
+    EXPECT_EQ (keyboard->getNotice(), "Velocity 120");
+    tap ('d', true);
+
+    processor.getKeyboardState().removeListener (&recorder);
+
+    // MidiKeyboardState passes velocities on as 7-bit values.
+    const std::vector<std::pair<int, int>> expected { { 60, 100 }, { 62, 60 }, { 64, 120 } };
+    ASSERT_EQ (recorder.ons.size(), expected.size());
+
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ (recorder.ons[i].first, expected[i].first);
+        EXPECT_EQ (juce::roundToInt (recorder.ons[i].second * 127.0f), expected[i].second)
+            << expected[i].first;
+    }
 }
 
 TEST_F (EditorInUse, APlugInEditorLeavesTheComputerKeyboardToTheHost)

@@ -4,6 +4,7 @@
 #include "editor/VelmoraEditorContent.h"
 
 #include "EditorTestSupport.h"
+#include "PanelFixture.h"
 #include "presets/FactoryPresets.h"
 #include "style/Palette.h"
 #include "support/TempDataFolder.h"
@@ -68,19 +69,9 @@ std::vector<MenuLine> factoryBlock()
     return lines;
 }
 
-class PresetBarOnPanel : public testing::Test
+class PresetBarOnPanel : public editortest::PanelFixture
 {
 protected:
-    // Builds the processor and the panel, after writing the named user presets.
-    void open (std::initializer_list<const char*> userPresets = {})
-    {
-        for (auto* name : userPresets)
-            editortest::writeUserPreset (dataFolder.presetsFolder(), name);
-
-        processor = std::make_unique<FmSynthAudioProcessor>();
-        panel = std::make_unique<VelmoraEditorContent> (*processor);
-    }
-
     juce::ComboBox& combo() { return *child<juce::ComboBox> (*panel, "presetCombo"); }
     juce::TextButton& button (const char* id) { return *child<juce::TextButton> (*panel, id); }
     juce::Label& marker() { return *child<juce::Label> (*panel, "modifiedIndicator"); }
@@ -90,10 +81,6 @@ protected:
         button (id).triggerClick();
         pumpMessages (20);
     }
-
-    TempDataFolder dataFolder;
-    std::unique_ptr<FmSynthAudioProcessor> processor;
-    std::unique_ptr<VelmoraEditorContent> panel;
 };
 } // namespace
 

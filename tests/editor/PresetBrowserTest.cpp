@@ -6,6 +6,7 @@
 #include "editor/VelmoraEditorContent.h"
 
 #include "EditorTestSupport.h"
+#include "PanelFixture.h"
 #include "presets/FactoryPresets.h"
 #include "style/Palette.h"
 #include "support/TempDataFolder.h"
@@ -19,18 +20,9 @@ using editortest::pumpMessages;
 
 namespace
 {
-class PresetBrowserOnPanel : public testing::Test
+class PresetBrowserOnPanel : public editortest::PanelFixture
 {
 protected:
-    void open (std::initializer_list<const char*> userPresets = {})
-    {
-        for (auto* name : userPresets)
-            editortest::writeUserPreset (dataFolder.presetsFolder(), name);
-
-        processor = std::make_unique<FmSynthAudioProcessor>();
-        panel = std::make_unique<VelmoraEditorContent> (*processor);
-    }
-
     PresetBrowser& browser() { return panel->getPresetBrowser(); }
     presets::PresetLibrary& library() { return processor->getPresetLibrary(); }
 
@@ -52,10 +44,6 @@ protected:
         rowComponent->mouseDown (widgettest::mouseAt (*rowComponent, p));
         rowComponent->mouseUp (widgettest::mouseAt (*rowComponent, p));
     }
-
-    TempDataFolder dataFolder;
-    std::unique_ptr<FmSynthAudioProcessor> processor;
-    std::unique_ptr<VelmoraEditorContent> panel;
 };
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "editor/VelmoraEditorContent.h"
 
 #include "EditorTestSupport.h"
+#include "PanelFixture.h"
 #include "X11ErrorTolerance.h"
 #include "XvfbServer.h"
 #include "style/Palette.h"
@@ -29,7 +30,7 @@ bool hasDisplay()
 
 const juce::String kDash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
 
-class PresetDialogs : public testing::Test
+class PresetDialogs : public editortest::PanelFixture
 {
 protected:
     void SetUp() override
@@ -48,15 +49,6 @@ protected:
             modal->exitModalState (0);
             pumpMessages (20);
         }
-    }
-
-    void open (std::initializer_list<const char*> userPresets = {})
-    {
-        for (auto* name : userPresets)
-            editortest::writeUserPreset (dataFolder.presetsFolder(), name);
-
-        processor = std::make_unique<FmSynthAudioProcessor>();
-        panel = std::make_unique<VelmoraEditorContent> (*processor);
     }
 
     // The dialog on top, after the click that opened it has been delivered.
@@ -99,10 +91,6 @@ protected:
         save->getTextEditor ("name")->setText (name);
         press (*save, juce::KeyPress::returnKey);
     }
-
-    TempDataFolder dataFolder;
-    std::unique_ptr<FmSynthAudioProcessor> processor;
-    std::unique_ptr<VelmoraEditorContent> panel;
 };
 } // namespace
 

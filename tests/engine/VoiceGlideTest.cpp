@@ -1,5 +1,7 @@
 #include "engine/Voice.h"
 
+#include "VoiceStart.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,30 +11,11 @@
 // advance of operator 1's phase per sample.
 namespace
 {
-fm::VoiceParams sineCarrier()
+using voice_start::singleSine;
+
+fm::Voice started (double rate, int note, const fm::VoiceParams& p = singleSine())
 {
-    fm::VoiceParams p;
-    p.algorithm = 0;
-
-    for (auto& op : p.ops)
-    {
-        op.level = 0.0f;
-        op.attack = 0.001f;
-        op.sustain = 1.0f;
-    }
-
-    p.ops[0].level = 1.0f;
-    return p;
-}
-
-fm::Voice started (double rate, int note, const fm::VoiceParams& p = sineCarrier())
-{
-    fm::Voice v;
-    v.params = p;
-    v.loadEnvelopeSettings();
-    v.prepare (rate);
-    v.noteOn (note, 1.0f);
-    return v;
+    return voice_start::startVoice (p, { rate, note });
 }
 
 // The pitch of each of the next numSamples samples, in semitones from A440.
@@ -123,7 +106,7 @@ TEST (VoiceGlide, NoTimeOrNoIntervalMeansNoGlide)
 
 TEST (VoiceGlide, ALegatoChangeKeepsEnvelopesAndPhasesAndStartsFromWhereThePitchIs)
 {
-    auto p = sineCarrier();
+    auto p = singleSine();
     p.ops[0].decay = 0.2f;
     p.ops[0].sustain = 0.5f;
     auto v = started (48000.0, 57, p);
@@ -166,7 +149,7 @@ TEST (VoicePressure, DeepensTheVibratoOnlyUpToTheWheelsFullDepth)
     {
         SCOPED_TRACE (testing::Message() << "wheel " << c.wheel << ", pressure " << c.pressure
                                          << ", depth " << c.lfoPitch);
-        auto p = sineCarrier();
+        auto p = singleSine();
         p.lfoPitch = c.lfoPitch;
         p.lfoLevel = 1.0f;
         p.lfoRate = 5.0f;

@@ -1,6 +1,7 @@
 #include "engine/Voice.h"
 
 #include "ReferenceVoice.h"
+#include "VoiceStart.h"
 
 #include <gtest/gtest.h>
 
@@ -14,26 +15,9 @@ namespace
 
 using reference::bitsOf;
 
-struct Start
-{
-    double rate = 44100.0;
-    int note = 69;
-    float velocity = 1.0f;
-    float wheel = 0.0f;
-    float bend = 0.0f;
-};
-
-fm::Voice startVoice (const fm::VoiceParams& params, const Start& start = {})
-{
-    fm::Voice v;
-    v.params = params;
-    v.loadEnvelopeSettings();
-    v.modDepthTarget = start.wheel;
-    v.bendTargetSemis = start.bend;
-    v.prepare (start.rate);
-    v.noteOn (start.note, start.velocity);
-    return v;
-}
+using voice_start::singleSine;
+using voice_start::Start;
+using voice_start::startVoice;
 
 std::vector<float> renderSamples (fm::Voice& v, int numSamples)
 {
@@ -43,23 +27,6 @@ std::vector<float> renderSamples (fm::Voice& v, int numSamples)
         s = v.render();
 
     return out;
-}
-
-// One sine carrier (operator 1) at full level; the other three are carriers at level 0.
-fm::VoiceParams singleSine()
-{
-    fm::VoiceParams p;
-    p.algorithm = 0;
-
-    for (auto& op : p.ops)
-    {
-        op.level = 0.0f;
-        op.attack = 0.001f;
-        op.sustain = 1.0f;
-    }
-
-    p.ops[0].level = 1.0f;
-    return p;
 }
 
 // A voice with real modulation: algorithm "2: 4 > 3 > 2 > 1" and assorted ratios.

@@ -52,11 +52,13 @@ export DISPLAY=":$(head -n1 "$VELMORA_TMP/display")"
 
 jackd -n "$JACK_DEFAULT_SERVER" -S --no-realtime -d dummy -r 48000 -p 256 >"$VELMORA_TMP/jackd.log" 2>&1 &
 started $!
-for _ in $(seq 150); do
+# A loaded machine may take a while to start the server: up to 30 s.
+for _ in $(seq 300); do
     timeout 5 jack_lsp >/dev/null 2>&1 && break
     sleep 0.1
 done
-timeout 5 jack_lsp >/dev/null 2>&1 || fail "the JACK server did not answer"
+timeout 5 jack_lsp >/dev/null 2>&1 ||
+    fail "the JACK server did not answer within 30 s: $(tail -5 "$VELMORA_TMP/jackd.log")"
 
 # Runs jalv for a few seconds and prints "<parameter id> <value>" for the last
 # value the plug-in sent for each parameter.

@@ -1,6 +1,7 @@
 // Replays the fuzz targets' seed corpus and every input a fuzzer has reported
 // (fuzz/regressions/<target>/) through the same checks the targets run, so the
 // normal and the sanitizer test builds keep guarding against them.
+#include "engine/ParameterTable.h"
 #include "reliability/AssertionCatcher.h"
 #include "reliability/InputChecks.h"
 #include "reliability/SeedItems.h"
@@ -124,7 +125,7 @@ TEST (FuzzCorpus, StateSeedsAreValidStates)
         for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
             parameters += child != nullptr ? 1 : 0;
 
-        EXPECT_EQ (parameters, 60) << file.getFileName();
+        EXPECT_EQ (parameters, params::kNumParameters) << file.getFileName();
     }
 }
 

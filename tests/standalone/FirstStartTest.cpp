@@ -2,6 +2,7 @@
 // sound (the preset bar shows it); a start with a settings file keeps what the
 // file holds, even when that is no preset at all.
 
+#include "StandaloneProcess.h"
 #include "StandaloneUnderX.h"
 
 #include "presets/FactoryPresets.h"
@@ -11,20 +12,7 @@
 
 namespace
 {
-constexpr int kNoState = -1000;
-
-// "presetIndex" of the plug-in state in the settings file, kNoState without one.
-int savedPresetIndex (const juce::File& settingsFile)
-{
-    juce::PropertiesFile settings (settingsFile, juce::PropertiesFile::Options());
-    juce::MemoryBlock state;
-
-    if (!state.fromBase64Encoding (settings.getValue ("filterState")) || state.getSize() == 0)
-        return kNoState;
-
-    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
-    return xml != nullptr ? xml->getIntAttribute ("presetIndex", kNoState) : kNoState;
-}
+using standalone_process::savedPresetIndex;
 
 int factoryIndexOf (const char* name)
 {

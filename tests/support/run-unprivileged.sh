@@ -18,6 +18,14 @@ if ! id nobody >/dev/null 2>&1 || ! command -v setpriv >/dev/null; then
     exit 1
 fi
 
+# The unprivileged user must reach the program (and the build folder beside it): a
+# checkout under a private home folder keeps it out, and then these tests cannot
+# run here at all. Exit code 77 tells CTest the test was skipped, with the reason.
+if ! setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups -- test -x "$program"; then
+    echo "skipped: the user 'nobody' cannot reach $program (a folder on its path is private)"
+    exit 77
+fi
+
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 chown nobody "$home"

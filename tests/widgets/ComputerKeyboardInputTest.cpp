@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -114,4 +115,42 @@ TEST (ComputerKeyboardInput, ReleaseAllStopsEverySoundingNote)
     r.events.clear();
     r.input.releaseAll();
     EXPECT_TRUE (r.events.empty());
+}
+
+TEST (ComputerKeyboardInput, VelocityKeysStepBetweenLevelsAndReportEachStep)
+{
+    struct Case
+    {
+        const char* keys;
+        int velocity;
+    };
+
+    // From the default of 100: C softer, V harder, held at the ends.
+    const Case cases[] = {
+        { "", 100 },        { "c", 80 },     { "cc", 60 },  { "ccccc", 20 },
+        { "cccccccc", 20 }, { "v", 120 },    { "vv", 127 }, { "vvvv", 127 },
+        { "vvcc", 100 },    { "cccvv", 80 }, { "CV", 100 }, { "C", 80 },
+    };
+
+    for (const auto& c : cases)
+    {
+        Recorder r;
+        std::vector<int> reported;
+        r.input.velocityChanged = [&reported] (int v) { reported.push_back (v); };
+
+        for (const char* k = c.keys; *k != 0; ++k)
+            EXPECT_TRUE (r.input.keyPressed (juce::KeyPress (*k, {}, (juce::juce_wchar) *k)))
+                << c.keys;
+
+        EXPECT_EQ (r.input.getVelocity(), c.velocity) << c.keys;
+        EXPECT_EQ (reported.size(), std::strlen (c.keys)) << c.keys;
+
+        if (!reported.empty())
+        {
+            EXPECT_EQ (reported.back(), c.velocity) << c.keys;
+        }
+
+        EXPECT_TRUE (r.events.empty()) << "the velocity keys play no note: " << c.keys;
+        EXPECT_EQ (r.input.getOctave(), ComputerKeyboardInput::kDefaultOctave) << c.keys;
+    }
 }

@@ -9,6 +9,7 @@
 
 #include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
+#include "presets/PresetLabel.h"
 
 #include <iostream>
 
@@ -19,14 +20,6 @@ const juce::String kPluginUri = JucePlugin_LV2URI;
 juce::String presetUri (int index)
 {
     return kPluginUri + ":factory-preset-" + juce::String (index).paddedLeft ('0', 3);
-}
-
-// The preset menu's form: "<Category> — <Name>" with an em dash.
-juce::String presetLabel (const presets::FactoryPreset& preset)
-{
-    return juce::String (juce::CharPointer_UTF8 (preset.category)) + " " +
-           juce::String::charToString (0x2014) + " " +
-           juce::String (juce::CharPointer_UTF8 (preset.name));
 }
 
 juce::String turtleString (const juce::String& text)
@@ -99,7 +92,8 @@ int run (const juce::File& bundle)
             processor.getStateInformation (state);
 
             const auto uri = "<" + presetUri (i) + ">";
-            const auto label = turtleString (presetLabel (presets::kFactoryPresets[(size_t) i]));
+            const auto label =
+                turtleString (presets::factoryPresetLabel (presets::kFactoryPresets[(size_t) i]));
 
             presetsTtl << uri << "\n"
                        << "\ta pset:Preset ;\n"
