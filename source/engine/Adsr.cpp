@@ -4,12 +4,18 @@
 #include <limits>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace fm
 {
+namespace
+{
+// The four-lane vectors the envelopes are stepped in, side by side.
+#define VELMORA_KERNEL_LANES 4
+#include "engine/MathKernelsLanes.inl"
+} // namespace
 
 void Adsr::refreshStepFactor (float t) noexcept
 {
@@ -94,7 +100,6 @@ bool Adsr::fillUntimed (const Track* tracks, int start, int numSamples) noexcept
     return true;
 }
 
-#if defined(__SSE2__)
 namespace
 {
 // Samples stepped between two tests in stepUntilLeaving, and in the groups that step again
@@ -102,44 +107,41 @@ namespace
 constexpr int kLongGroup = 32;
 constexpr int kShortGroup = 4;
 
-template <int lane>
-float laneOf (__m128 v) noexcept
+// Whether a step from `level` to `stepped` leaves the stage, for one track (T = float, a
+// nonzero int) or four side by side (T = Float4, a lane mask): it stalls in a timed stage (one
+// whose range is not empty), or lower <= stepped - centre <= upper.
+template <typename T>
+auto leavesStage (T stepped, T level, T centre, T lower, T upper) noexcept
 {
-    return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (lane, lane, lane, lane)));
+    const T d = stepped - centre;
+    return ((stepped == level) & (lower <= upper)) | ((lower <= d) & (d <= upper));
 }
 
-// One sample of the tracks first .. first + 3 (those below count), lanes of a register.
+// One sample of the tracks first .. first + 3 (those below count), lanes of a vector.
 template <int first, int count>
-void storeLanes (__m128 v, float* const* values, int i) noexcept
+void storeLanes (Float4 v, float* const* values, int i) noexcept
 {
-    if constexpr (first < count)
-        values[first][i] = laneOf<first % 4> (v);
-    if constexpr (first + 1 < count && (first + 1) % 4 != 0)
-        storeLanes<first + 1, count> (v, values, i);
+    for (int j = 0; j < 4 && first + j < count; ++j)
+        values[first + j][i] = v[j];
 }
 
-// Four samples s0 .. s3 of the tracks first .. first + 3 (those below count), lanes of a
-// register, transposed into four consecutive values of each track's row.
+// Four samples s0 .. s3 of the tracks first .. first + 3 (those below count), transposed into
+// four consecutive values of each track's row.
 template <int first, int count>
-void storeFourSamples (__m128 s0, __m128 s1, __m128 s2, __m128 s3, float* const* values,
+void storeFourSamples (Float4 s0, Float4 s1, Float4 s2, Float4 s3, float* const* values,
                        int i) noexcept
 {
-    _MM_TRANSPOSE4_PS (s0, s1, s2, s3);
-    _mm_storeu_ps (values[first] + i, s0);
-
-    if constexpr (first + 1 < count)
-        _mm_storeu_ps (values[first + 1] + i, s1);
-    if constexpr (first + 2 < count)
-        _mm_storeu_ps (values[first + 2] + i, s2);
-    if constexpr (first + 3 < count)
-        _mm_storeu_ps (values[first + 3] + i, s3);
+    if constexpr (first < count)
+        storeTransposed<(count - first < 4 ? count - first : 4)> (s0, s1, s2, s3, values + first,
+                                                                  i);
 }
 } // namespace
 
 // Steps all tracks side by side from sample `start` up to the first sample that some track flags
 // (or numSamples), and returns that sample's index; the flagged sample itself is not taken.
-// Four tracks per SSE register, one in each lane: the vector operations are the scalar ones lane by
-// lane, with the same IEEE results; the unused lanes hold 0 and are never flagged.
+// Four tracks per vector of the lane layer, one in each lane: the vector operations are the
+// scalar ones lane by lane, with the same IEEE results; the unused lanes hold 0 and are never
+// flagged.
 //
 // The samples go in groups. A group is stepped and its values written to the rows (transposed,
 // four samples at a time), then tested as a whole. The test passes only if no step of the
@@ -149,8 +151,8 @@ void storeFourSamples (__m128 s0, __m128 s1, __m128 s2, __m128 s3, float* const*
 //   within the group makes its last two steps equal;
 // - no step in [lower, upper] after subtracting the centre. Subtracting a constant keeps the
 //   order of the values, so none is when the largest, minus the centre, is below lower or the
-//   smallest above upper. A NaN step is followed by NaN steps only, and never flagged; minps
-//   and maxps return their second operand if either is NaN, so folding the later steps into
+//   smallest above upper. A NaN step is followed by NaN steps only, and never flagged; lesser
+//   and greater return their second operand if either is NaN, so folding the later steps into
 //   the earlier ones as the first operand leaves the NaN ones out. (With an infinite centre
 //   nothing is in the range.)
 // The test can also fail without a flagged step (one step right across the range). The samples
@@ -167,18 +169,19 @@ int Adsr::stepUntilLeaving (Track* tracks, int start, int numSamples) noexcept
     if (fillUntimed<count> (tracks, start, numSamples))
         return numSamples;
 
-    static_assert (count >= 1 && count <= 12, "three registers of four lanes at most");
+    static_assert (count >= 1 && count <= 12, "three vectors of four lanes at most");
     constexpr int vectors = (count + 3) / 4;
 
     // One field of the tracks first .. first + 3, `padding` in those from count on.
     const auto gather = [tracks] (int first, float Track::*field, float padding)
     {
         const auto at = [&] (int e) { return e < count ? tracks[e].*field : padding; };
-        return _mm_setr_ps (at (first), at (first + 1), at (first + 2), at (first + 3));
+        return Float4 { at (first), at (first + 1), at (first + 2), at (first + 3) };
     };
 
     float* values[count];
-    __m128 l[vectors], t[vectors], f[vectors], c[vectors], lo[vectors], hi[vectors], m[vectors];
+    Float4 l[vectors], t[vectors], f[vectors], c[vectors], lo[vectors], hi[vectors];
+    FloatMask4 m[vectors];
 
     for (int e = 0; e < count; ++e)
         values[e] = tracks[e].values;
@@ -191,22 +194,16 @@ int Adsr::stepUntilLeaving (Track* tracks, int start, int numSamples) noexcept
         c[v] = gather (4 * v, &Track::centre, 0.0f);
         lo[v] = gather (4 * v, &Track::lower, kInfinity);
         hi[v] = gather (4 * v, &Track::upper, -kInfinity);
-        m[v] = _mm_cmple_ps (lo[v], hi[v]); // the timed tracks: their range is not empty
+        m[v] = lo[v] <= hi[v]; // the timed tracks: their range is not empty
     }
 
-    const auto step = [&] (__m128 from, int v)
-    { return _mm_add_ps (from, _mm_mul_ps (_mm_sub_ps (t[v], from), f[v])); };
+    const auto step = [&] (Float4 from, int v) { return stepTowards (from, t[v], f[v]); };
 
     // Hands the levels reached back to the tracks.
     const auto finish = [&] (int reached)
     {
-        alignas (16) float level[4 * vectors];
-
-        for (int v = 0; v < vectors; ++v)
-            _mm_store_ps (level + 4 * v, l[v]);
-
         for (int e = 0; e < count; ++e)
-            tracks[e].level = level[e];
+            tracks[e].level = l[e / 4][e % 4];
 
         return reached;
     };
@@ -219,14 +216,14 @@ int Adsr::stepUntilLeaving (Track* tracks, int start, int numSamples) noexcept
     {
         constexpr int samples = decltype (size)::value;
         // Zeroed only because GCC cannot see that the first step sets the extremes.
-        __m128 from[vectors], smallest[vectors] {}, largest[vectors] {}, beforeLast[vectors] {};
+        Float4 from[vectors], smallest[vectors] {}, largest[vectors] {}, beforeLast[vectors] {};
 
         for (int v = 0; v < vectors; ++v)
             from[v] = l[v];
 
         for (int k = 0; k < samples; k += 4)
         {
-            __m128 s0[vectors], s1[vectors], s2[vectors], s3[vectors];
+            Float4 s0[vectors], s1[vectors], s2[vectors], s3[vectors];
 
             for (int v = 0; v < vectors; ++v)
             {
@@ -247,27 +244,23 @@ int Adsr::stepUntilLeaving (Track* tracks, int start, int numSamples) noexcept
 
             for (int v = 0; v < vectors; ++v)
             {
-                const __m128 low =
-                    _mm_min_ps (_mm_min_ps (s3[v], s2[v]), _mm_min_ps (s1[v], s0[v]));
-                const __m128 high =
-                    _mm_max_ps (_mm_max_ps (s3[v], s2[v]), _mm_max_ps (s1[v], s0[v]));
-                smallest[v] = k == 0 ? low : _mm_min_ps (low, smallest[v]);
-                largest[v] = k == 0 ? high : _mm_max_ps (high, largest[v]);
+                const Float4 low = lesser (lesser (s3[v], s2[v]), lesser (s1[v], s0[v]));
+                const Float4 high = greater (greater (s3[v], s2[v]), greater (s1[v], s0[v]));
+                smallest[v] = k == 0 ? low : lesser (low, smallest[v]);
+                largest[v] = k == 0 ? high : greater (high, largest[v]);
             }
         }
 
-        __m128 maybeLeaving = _mm_setzero_ps();
+        FloatMask4 maybeLeaving {};
 
         for (int v = 0; v < vectors; ++v)
         {
-            const __m128 reaches =
-                _mm_and_ps (_mm_cmple_ps (lo[v], _mm_sub_ps (largest[v], c[v])),
-                            _mm_cmple_ps (_mm_sub_ps (smallest[v], c[v]), hi[v]));
-            const __m128 stalled = _mm_and_ps (_mm_cmpeq_ps (from[v], beforeLast[v]), m[v]);
-            maybeLeaving = _mm_or_ps (maybeLeaving, _mm_or_ps (reaches, stalled));
+            const FloatMask4 reaches = (lo[v] <= largest[v] - c[v]) & (smallest[v] - c[v] <= hi[v]);
+            const FloatMask4 stalled = (from[v] == beforeLast[v]) & m[v];
+            maybeLeaving |= reaches | stalled;
         }
 
-        if (_mm_movemask_ps (maybeLeaving) != 0)
+        if (anyLane (maybeLeaving))
             return false;
 
         for (int v = 0; v < vectors; ++v)
@@ -298,20 +291,16 @@ int Adsr::stepUntilLeaving (Track* tracks, int start, int numSamples) noexcept
 
             for (const int stop = std::min (i + kShortGroup, end); i < stop; ++i)
             {
-                __m128 stepped[vectors];
-                int leaving = 0;
+                Float4 stepped[vectors];
+                FloatMask4 leaving {};
 
                 for (int v = 0; v < vectors; ++v)
                 {
                     stepped[v] = step (l[v], v);
-                    const __m128 d = _mm_sub_ps (stepped[v], c[v]);
-                    const __m128 stalled = _mm_and_ps (_mm_cmpeq_ps (stepped[v], l[v]), m[v]);
-                    const __m128 crossed =
-                        _mm_and_ps (_mm_cmple_ps (lo[v], d), _mm_cmple_ps (d, hi[v]));
-                    leaving |= _mm_movemask_ps (_mm_or_ps (stalled, crossed));
+                    leaving |= leavesStage (stepped[v], l[v], c[v], lo[v], hi[v]);
                 }
 
-                if (leaving != 0)
+                if (anyLane (leaving))
                     return finish (i);
 
                 for (int v = 0; v < vectors; ++v)
@@ -329,67 +318,6 @@ int Adsr::stepUntilLeaving (Track* tracks, int start, int numSamples) noexcept
 
     return finish (i);
 }
-#else
-// Scalar form of the same.
-template <int count>
-int Adsr::stepUntilLeaving (Track* tracks, int start, int numSamples) noexcept
-{
-    for (int e = 0; e < count; ++e)
-        if (tracks[e].throughNext)
-            return start;
-
-    if (fillUntimed<count> (tracks, start, numSamples))
-        return numSamples;
-
-    float level[count], target[count], factor[count], centre[count], lower[count], upper[count];
-    float* values[count];
-    bool timed[count];
-
-    for (int e = 0; e < count; ++e)
-    {
-        level[e] = tracks[e].level;
-        target[e] = tracks[e].target;
-        factor[e] = tracks[e].factor;
-        centre[e] = tracks[e].centre;
-        lower[e] = tracks[e].lower;
-        upper[e] = tracks[e].upper;
-        values[e] = tracks[e].values;
-        timed[e] = tracks[e].timed;
-    }
-
-    int i = start;
-
-    for (; i < numSamples; ++i)
-    {
-        float stepped[count];
-        bool leaves = false;
-
-#pragma GCC unroll 10
-        for (int e = 0; e < count; ++e)
-        {
-            stepped[e] = level[e] + (target[e] - level[e]) * factor[e];
-            const float d = stepped[e] - centre[e];
-            leaves |= (timed[e] && stepped[e] == level[e]) || (lower[e] <= d && d <= upper[e]);
-        }
-
-        if (leaves)
-            break;
-
-#pragma GCC unroll 10
-        for (int e = 0; e < count; ++e)
-        {
-            level[e] = stepped[e];
-            values[e][i] = stepped[e];
-        }
-    }
-
-    for (int e = 0; e < count; ++e)
-        tracks[e].level = level[e];
-
-    return i;
-}
-
-#endif
 
 // Each step is the expression of next() with the stage's target and factor read once: the
 // owner changes neither within a call. Stretches in which no track is flagged are stepped side
@@ -413,11 +341,10 @@ void Adsr::stepTracks (Adsr* const* envelopes, float* const* values, int* idleAf
         for (int e = 0; e < count; ++e)
         {
             Track& track = tracks[e];
-            const float stepped = track.level + (track.target - track.level) * track.factor;
-            const float d = stepped - track.centre;
-
-            const bool flagged = track.throughNext || (track.timed && stepped == track.level) ||
-                                 (track.lower <= d && d <= track.upper);
+            const float stepped = stepTowards (track.level, track.target, track.factor);
+            const bool flagged =
+                track.throughNext ||
+                leavesStage (stepped, track.level, track.centre, track.lower, track.upper) != 0;
 
             if (!flagged)
             {

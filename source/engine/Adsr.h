@@ -66,6 +66,15 @@ struct Adsr
     static constexpr int kMaxSideBySide = 10;
 
 private:
+    // One step of a timed stage: `level` moves towards `target` by `factor` of the distance. The
+    // one form of the step, for one envelope (T = float) and for several side by side (T = a
+    // vector of floats, lane by lane the same IEEE operations).
+    template <typename T>
+    static T stepTowards (T level, T target, T factor) noexcept
+    {
+        return level + (target - level) * factor;
+    }
+
     // (1 - coef) of the one-pole step for a stage time. expf is evaluated only when the
     // clamped time or the sample rate differs from the last call; the cached value is the
     // same float the expression yields, so every sample matches a per-sample evaluation.
@@ -133,7 +142,7 @@ inline float Adsr::next() noexcept
     {
         case Attack:
         {
-            const float stepped = level + (1.0f - level) * stepFactor (attack);
+            const float stepped = stepTowards (level, 1.0f, stepFactor (attack));
 
             if (stepped >= 0.999f || stepped == level)
             {
@@ -148,7 +157,7 @@ inline float Adsr::next() noexcept
 
         case Decay:
         {
-            const float stepped = level + (sustain - level) * stepFactor (decay);
+            const float stepped = stepTowards (level, sustain, stepFactor (decay));
 
             if (std::abs (stepped - sustain) < 0.001f || stepped == level)
             {
@@ -174,7 +183,7 @@ inline float Adsr::next() noexcept
 
         case Release:
         {
-            const float stepped = level + (0.0f - level) * stepFactor (release);
+            const float stepped = stepTowards (level, 0.0f, stepFactor (release));
 
             if (stepped <= 0.001f || stepped == level)
             {

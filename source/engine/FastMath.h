@@ -20,6 +20,7 @@ namespace math
 namespace detail
 {
 #include "engine/MathPolynomials.inl"
+#include "engine/MathReductions.inl"
 } // namespace detail
 
 inline std::uint64_t bitsOf (double value) noexcept
@@ -58,36 +59,20 @@ inline std::int64_t orderedBits (float value) noexcept
     return (bits & 0x80000000) != 0 ? -(bits & 0x7fffffff) : bits;
 }
 
-// sin x. x = kπ + r with k the nearest integer to x / π, so sin x = (-1)^k sin r.
+// sin x (the reduction: MathReductions.inl).
 inline float sine (float x) noexcept
 {
-    const double xd = x;
-    const double t = xd * kInvPi + kRoundMagic;
-    const double k = t - kRoundMagic;
-    const double r = (xd - k * kPiHigh) - k * kPiLow;
-    const double r2 = r * r;
-
-    const double p = detail::sinePolynomial (r2);
-    const double s = r * (r2 * p + 1.0); // keeps the sign of a zero
-
-    // The parity of k, the low bit of t, becomes the sign.
-    return (float) fromBits (bitsOf (s) ^ (bitsOf (t) << 63));
+    return (float) detail::reducedSine<std::uint64_t> ((double) x);
 }
 
-// 2^x. x = k + f with k the nearest integer, so 2^x = 2^f × 2^k. A NaN stays NaN.
+// 2^x, the argument first clamped to the range where 2^x is a finite, nonzero float. A NaN
+// stays NaN.
 inline float exp2 (float x) noexcept
 {
     double xd = x;
     xd = kExp2High < xd ? kExp2High : xd;
     xd = xd < kExp2Low ? kExp2Low : xd;
-    const double t = xd + kRoundMagic;
-    const double k = t - kRoundMagic;
-    const double f = xd - k;
-
-    const double p = detail::exp2Polynomial (f);
-
-    const std::uint64_t exponent = (bitsOf (t) - bitsOf (kRoundMagic) + 1023u) << 52;
-    return (float) (p * fromBits (exponent));
+    return (float) detail::reducedExp2<std::uint64_t> (xd);
 }
 
 constexpr std::uint64_t kSignBit = 0x8000000000000000u;
@@ -122,11 +107,7 @@ inline float hyperbolicTangent (float x) noexcept
 
     const double series = u * detail::expm1Polynomial (u);
 
-    const double t = u * kLog2E;
-    const double rounded = t + kRoundMagic;
-    const double k = rounded - kRoundMagic;
-    const double scale = fromBits ((bitsOf (rounded) - bitsOf (kRoundMagic) + 1023u) << 52);
-    const double grown = detail::exp2Polynomial (t - k) * scale - 1.0;
+    const double grown = detail::reducedExp2<std::uint64_t> (u * kLog2E) - 1.0;
 
     const double e = u <= 0.5 ? series : grown;
     const double r = e / (e + 2.0);

@@ -8,36 +8,18 @@
 
 #include "engine/MathKernelsLanes.inl"
 #include "engine/MathPolynomials.inl"
+#include "engine/MathReductions.inl"
 
 //==============================================================================
 inline FloatV sineV (FloatV x) noexcept
 {
-    const DoubleV xd = widen (x);
-    const DoubleV t = xd * splat (kInvPi) + splat (kRoundMagic);
-    const DoubleV k = t - splat (kRoundMagic);
-    const DoubleV r = (xd - k * splat (kPiHigh)) - k * splat (kPiLow);
-    const DoubleV r2 = r * r;
-
-    const DoubleV p = sinePolynomial (r2);
-    const DoubleV s = r * (r2 * p + 1.0);
-
-    const BitsV sign = (BitsV) t << 63;
-    return narrow ((DoubleV) ((BitsV) s ^ sign));
+    return narrow (reducedSine<BitsV> (widen (x)));
 }
 
 inline FloatV exp2V (FloatV x) noexcept
 {
-    DoubleV xd = widen (x);
-    xd = atLeast (splat (kExp2Low), atMost (splat (kExp2High), xd));
-    const DoubleV t = xd + splat (kRoundMagic);
-    const DoubleV k = t - splat (kRoundMagic);
-    const DoubleV f = xd - k;
-
-    const DoubleV p = exp2Polynomial (f);
-
-    const BitsV magicBits = (BitsV) splat (kRoundMagic);
-    const BitsV exponent = ((BitsV) t - magicBits + 1023u) << 52;
-    return narrow (p * (DoubleV) exponent);
+    const DoubleV xd = atLeast (splat (kExp2Low), atMost (splat (kExp2High), widen (x)));
+    return narrow (reducedExp2<BitsV> (xd));
 }
 
 inline DoubleV withoutSign (DoubleV v, BitsV& sign) noexcept
@@ -74,12 +56,7 @@ inline FloatV hyperbolicTangentV (FloatV x) noexcept
 
     const DoubleV series = u * expm1Polynomial (u);
 
-    const DoubleV t = u * splat (kLog2E);
-    const DoubleV rounded = t + splat (kRoundMagic);
-    const DoubleV k = rounded - splat (kRoundMagic);
-    const BitsV magicBits = (BitsV) splat (kRoundMagic);
-    const DoubleV scale = (DoubleV) (((BitsV) rounded - magicBits + 1023u) << 52);
-    const DoubleV grown = exp2Polynomial (t - k) * scale - splat (1.0);
+    const DoubleV grown = reducedExp2<BitsV> (u * splat (kLog2E)) - splat (1.0);
 
     const DoubleV e = select (u <= splat (0.5), series, grown);
     const DoubleV r = e / (e + splat (2.0));

@@ -152,25 +152,71 @@ inline Float4 floor4 (Float4 v) noexcept
 }
 
 // Four vectors of four lanes, one per sample, written out transposed: lane j of the four goes
-// to the four floats at rows[j].
-inline void storeTransposed (Float4 s0, Float4 s1, Float4 s2, Float4 s3, float* row0, float* row1,
-                             float* row2, float* row3) noexcept
+// to the four floats at rows[j] + offset, for the first `used` lanes (the others are dropped).
+template <int used>
+inline void storeTransposed (Float4 s0, Float4 s1, Float4 s2, Float4 s3, float* const* rows,
+                             int offset) noexcept
 {
+    static_assert (used >= 1 && used <= 4, "one to four rows");
 #if VELMORA_LANES_X86
     __m128 a = (__m128) s0, b = (__m128) s1, c = (__m128) s2, d = (__m128) s3;
     _MM_TRANSPOSE4_PS (a, b, c, d);
-    _mm_storeu_ps (row0, a);
-    _mm_storeu_ps (row1, b);
-    _mm_storeu_ps (row2, c);
-    _mm_storeu_ps (row3, d);
-#else
-    float* const rows[4] = { row0, row1, row2, row3 };
+    _mm_storeu_ps (rows[0] + offset, a);
 
-    for (int j = 0; j < 4; ++j)
+    if constexpr (used > 1)
+        _mm_storeu_ps (rows[1] + offset, b);
+    if constexpr (used > 2)
+        _mm_storeu_ps (rows[2] + offset, c);
+    if constexpr (used > 3)
+        _mm_storeu_ps (rows[3] + offset, d);
+#else
+    for (int j = 0; j < used; ++j)
     {
         const Float4 row { s0[j], s1[j], s2[j], s3[j] };
-        __builtin_memcpy (rows[j], &row, sizeof row);
+        __builtin_memcpy (rows[j] + offset, &row, sizeof row);
     }
+#endif
+}
+
+inline void storeTransposed (Float4 s0, Float4 s1, Float4 s2, Float4 s3, float* row0, float* row1,
+                             float* row2, float* row3) noexcept
+{
+    float* const rows[4] = { row0, row1, row2, row3 };
+    storeTransposed<4> (s0, s1, s2, s3, rows, 0);
+}
+
+// Comparison masks of four floats (all ones or all zeros per lane).
+typedef int FloatMask4 __attribute__ ((vector_size (16)));
+
+// True when any lane of a comparison mask is set.
+inline bool anyLane (FloatMask4 mask) noexcept
+{
+#if VELMORA_LANES_X86
+    return _mm_movemask_ps ((__m128) mask) != 0;
+#else
+    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+#endif
+}
+
+// a < b ? a : b, and b < a ? a : b, lane by lane: b where either is NaN, as x86's minimum and
+// maximum instructions, which they are there.
+inline Float4 lesser (Float4 a, Float4 b) noexcept
+{
+#if VELMORA_LANES_X86
+    return (Float4) _mm_min_ps ((__m128) a, (__m128) b);
+#else
+    const FloatMask4 m = a < b;
+    return (Float4) ((m & (FloatMask4) a) | (~m & (FloatMask4) b));
+#endif
+}
+
+inline Float4 greater (Float4 a, Float4 b) noexcept
+{
+#if VELMORA_LANES_X86
+    return (Float4) _mm_max_ps ((__m128) a, (__m128) b);
+#else
+    const FloatMask4 m = b < a;
+    return (Float4) ((m & (FloatMask4) a) | (~m & (FloatMask4) b));
 #endif
 }
 
