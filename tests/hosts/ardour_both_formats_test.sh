@@ -53,15 +53,7 @@ LD_LIBRARY_PATH="$ardour_lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
 # a server that died without unregistering in its registry of eight until a
 # server of the same name starts again, so a name per run could fill it.
 export JACK_DEFAULT_SERVER="velmora-ardour-$(pwd | md5sum | cut -c1-12)" JACK_NO_START_SERVER=1
-jackd -n "$JACK_DEFAULT_SERVER" -S --no-realtime -d dummy -r 48000 -p 256 >"$VELMORA_TMP/jackd.log" 2>&1 &
-jackd_pid=$!
-started "$jackd_pid"
-for _ in $(seq 150); do
-    kill -0 "$jackd_pid" 2>/dev/null || fail "jackd exited while starting: $(cat "$VELMORA_TMP/jackd.log")"
-    timeout 5 jack_lsp >/dev/null 2>&1 && break
-    sleep 0.1
-done
-timeout 5 jack_lsp >/dev/null 2>&1 || fail "the JACK server did not answer within 15 s"
+start_dummy_jackd 48000
 
 preset="Bass — Dub Sub"
 level=0.25
