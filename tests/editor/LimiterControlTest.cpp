@@ -65,24 +65,7 @@ TEST_F (LimiterControl, LiesInsideThePanelAndOverlapsNoOtherChild)
     for (int op = 0; op < 4; ++op)
     {
         panel.selectOperator (op);
-
-        for (auto* own :
-             { panel.findChildWithID ("limiterLabel"), panel.findChildWithID ("limiterCombo") })
-        {
-            ASSERT_NE (own, nullptr);
-            EXPECT_TRUE (panel.getLocalBounds().contains (own->getBounds()));
-
-            for (auto* other : editortest::panelControls (panel))
-            {
-                const auto id = other->getComponentID();
-
-                if (id == "limiterLabel" || id == "limiterCombo" || !other->isVisible())
-                    continue;
-
-                EXPECT_FALSE (
-                    own->getBounds().intersects (editortest::boundsInPanel (panel, *other)))
-                    << own->getComponentID() << " overlaps " << id << " on page " << op + 1;
-            }
-        }
+        editortest::expectInsideAndClear (panel, { "limiterLabel", "limiterCombo" },
+                                          "on page " + juce::String (op + 1));
     }
 }

@@ -56,25 +56,8 @@ TEST_F (QualityControl, LiesInsideThePanelAndOverlapsNoOtherChild)
     for (int op = 0; op < 4; ++op)
     {
         panel.selectOperator (op);
-
-        for (auto* own :
-             { panel.findChildWithID ("qualityLabel"), panel.findChildWithID ("qualityCombo") })
-        {
-            ASSERT_NE (own, nullptr);
-            EXPECT_TRUE (panel.getLocalBounds().contains (own->getBounds()));
-
-            for (auto* other : editortest::panelControls (panel))
-            {
-                const auto id = other->getComponentID();
-
-                if (id == "qualityLabel" || id == "qualityCombo" || !other->isVisible())
-                    continue;
-
-                EXPECT_FALSE (
-                    own->getBounds().intersects (editortest::boundsInPanel (panel, *other)))
-                    << own->getComponentID() << " overlaps " << id << " on page " << op + 1;
-            }
-        }
+        editortest::expectInsideAndClear (panel, { "qualityLabel", "qualityCombo" },
+                                          "on page " + juce::String (op + 1));
     }
 }
 
