@@ -3,6 +3,7 @@
 // the scale it stores stays the user's.
 
 #include "XvfbServer.h"
+#include "support/CommandOutput.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -23,18 +24,6 @@ juce::File findStandaloneProgram()
     return {};
 }
 
-juce::String runAndRead (const juce::StringArray& command)
-{
-    juce::ChildProcess p;
-
-    if (!p.start (command))
-        return {};
-
-    auto out = p.readAllProcessOutput();
-    p.waitForProcessToFinish (5000);
-    return out;
-}
-
 struct Geometry
 {
     int x = 0, y = 0, w = 0, h = 0;
@@ -51,7 +40,7 @@ Geometry windowGeometry (const juce::String& display)
     auto search = env;
     search.addArray ({ XvfbServer::findProgram ("xdotool").getFullPathName(), "search",
                        "--onlyvisible", "--name", "^Velmora Synth$" });
-    const auto id = runAndRead (search).trim().upToFirstOccurrenceOf ("\n", false, false);
+    const auto id = commandOutput (search).trim().upToFirstOccurrenceOf ("\n", false, false);
 
     if (id.isEmpty())
         return {};
@@ -60,7 +49,7 @@ Geometry windowGeometry (const juce::String& display)
     query.addArray ({ XvfbServer::findProgram ("xdotool").getFullPathName(), "getwindowgeometry",
                       "--shell", id });
     juce::StringArray lines;
-    lines.addLines (runAndRead (query));
+    lines.addLines (commandOutput (query));
 
     Geometry g;
     for (const auto& l : lines)

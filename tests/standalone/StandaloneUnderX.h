@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/XvfbServer.h"
+#include "support/CommandOutput.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
@@ -248,14 +249,7 @@ public:
         juce::StringArray command { "/usr/bin/env", "DISPLAY=" + server.display(),
                                     XvfbServer::findProgram ("xdotool").getFullPathName() };
         command.addArray (args);
-        juce::ChildProcess p;
-
-        if (!p.start (command))
-            return {};
-
-        auto out = p.readAllProcessOutput();
-        p.waitForProcessToFinish (5000);
-        return out;
+        return commandOutput (command);
     }
 
     const juce::String& display() const { return server.display(); }
