@@ -3,6 +3,7 @@
 // the scale it stores stays the user's.
 
 #include "XvfbServer.h"
+#include "support/BuiltStandalone.h"
 #include "support/CommandOutput.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +11,6 @@
 
 namespace
 {
-juce::File findStandaloneProgram()
-{
-    const auto build = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                           .getParentDirectory()
-                           .getParentDirectory();
-
-    for (const auto& config : build.getChildFile ("source/VelmoraSynth_artefacts")
-                                  .findChildFiles (juce::File::findDirectories, false))
-        if (const auto app = config.getChildFile ("Standalone/Velmora Synth"); app.existsAsFile())
-            return app;
-
-    return {};
-}
-
 struct Geometry
 {
     int x = 0, y = 0, w = 0, h = 0;
@@ -74,7 +61,7 @@ TEST (StandaloneFit, OpensFullyVisibleOnCommonScreens)
         if (!XvfbServer::findProgram (tool).existsAsFile())
             GTEST_SKIP() << tool << " is not installed (tools/install-deps.sh installs it)";
 
-    const auto app = findStandaloneProgram();
+    const auto app = findStandalone();
     if (!app.existsAsFile())
         GTEST_SKIP() << "the standalone is not built (target VelmoraSynth_Standalone)";
 
