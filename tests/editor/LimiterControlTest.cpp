@@ -4,20 +4,18 @@
 #include "editor/VelmoraEditorContent.h"
 
 #include "EditorTestSupport.h"
+#include "OpenPanelFixture.h"
+#include "support/SavedState.h"
 #include "support/TempDataFolder.h"
 
 using editortest::child;
 
 namespace
 {
-class LimiterControl : public testing::Test
+class LimiterControl : public editortest::OpenPanelFixture
 {
 public:
     juce::ComboBox& combo() { return *child<juce::ComboBox> (panel, "limiterCombo"); }
-
-    TempDataFolder dataFolder;
-    FmSynthAudioProcessor processor;
-    VelmoraEditorContent panel { processor };
 };
 
 juce::MemoryBlock stateWithLimiter (bool on)
@@ -25,9 +23,7 @@ juce::MemoryBlock stateWithLimiter (bool on)
     TempDataFolder folder;
     FmSynthAudioProcessor source;
     source.setLimiterEnabled (on);
-    juce::MemoryBlock blob;
-    source.getStateInformation (blob);
-    return blob;
+    return savedStateOf (source);
 }
 } // namespace
 

@@ -4,7 +4,9 @@
 #include "editor/VelmoraEditorContent.h"
 
 #include "EditorTestSupport.h"
+#include "OpenPanelFixture.h"
 #include "style/Palette.h"
+#include "support/SavedState.h"
 #include "support/TempDataFolder.h"
 
 using editortest::child;
@@ -12,14 +14,10 @@ using Quality = FmSynthAudioProcessor::Quality;
 
 namespace
 {
-class QualityControl : public testing::Test
+class QualityControl : public editortest::OpenPanelFixture
 {
 public:
     juce::ComboBox& combo() { return *child<juce::ComboBox> (panel, "qualityCombo"); }
-
-    TempDataFolder dataFolder;
-    FmSynthAudioProcessor processor;
-    VelmoraEditorContent panel { processor };
 };
 
 juce::MemoryBlock stateWithQuality (Quality q)
@@ -27,9 +25,7 @@ juce::MemoryBlock stateWithQuality (Quality q)
     TempDataFolder folder;
     FmSynthAudioProcessor source;
     source.setQuality (q);
-    juce::MemoryBlock blob;
-    source.getStateInformation (blob);
-    return blob;
+    return savedStateOf (source);
 }
 } // namespace
 
