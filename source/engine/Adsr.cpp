@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #if defined(__x86_64__)
-#include <immintrin.h>
+#include "engine/X86Intrinsics.h"
 #endif
 
 namespace fm

@@ -8,7 +8,7 @@
 #include "engine/FastMathConstants.h"
 #include "engine/MathKernels.h"
 
-#include <immintrin.h>
+#include "engine/X86Intrinsics.h"
 
 namespace fm::math::avx2
 {

@@ -16,7 +16,7 @@
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
-#include <immintrin.h>
+#include "engine/X86Intrinsics.h"
 
 namespace fm::math::avx512
 {

@@ -8,7 +8,7 @@
 #include "engine/MathKernels.h"
 
 #if defined(__x86_64__)
-#include <immintrin.h>
+#include "engine/X86Intrinsics.h"
 #endif
 
 namespace fm::math::baseline

@@ -160,25 +160,31 @@ int FmSynthAudioProcessor::getNumPrograms()
     return offersFactoryPrograms() ? presets::kNumFactoryPresets : 1;
 }
 
-// The current factory preset; 0 while the sound comes from no factory preset,
-// so that a host setting program 0 then changes nothing either.
+// The current factory preset (or the one a program change is about to
+// recall); 0 while the sound comes from no factory preset, so that a host
+// setting program 0 then changes nothing either.
 int FmSynthAudioProcessor::getCurrentProgram()
 {
-    const int index = presetLibrary.getCurrentPresetIndex();
+    const int waiting = programChange.pending();
+    const int index = waiting >= 0 ? waiting : presetLibrary.getCurrentPresetIndex();
     return offersFactoryPrograms() && juce::isPositiveAndBelow (index, presets::kNumFactoryPresets)
                ? index
                : 0;
 }
 
 // JUCE's VST3 wrapper calls this only for a program other than the current
-// one, on the message thread. A host that sets its saved program after
-// restoring a session's state names the program that state came from, which is
-// current, so a restored sound with edits is never recalled over.
+// one. The preset is recalled a moment later, not at once: Ardour 7 sets the
+// saved program just before it restores the session's state, and a preset
+// recalled then would report its values to Ardour, which hands them back to
+// the plug-in after the restore, over the edits the state holds. The restore
+// cancels the waiting program instead; a host setting the program after the
+// restore names the program the state came from, which is current, so a
+// restored sound with edits is never recalled over either way.
 void FmSynthAudioProcessor::setCurrentProgram (int index)
 {
     if (offersFactoryPrograms() && juce::isPositiveAndBelow (index, presets::kNumFactoryPresets) &&
         index != getCurrentProgram())
-        loadPreset (index);
+        programChange.request (index);
 }
 
 // "<Category> — <Name>" (an em dash), as the preset menu and the LV2 presets name it.

@@ -6,6 +6,7 @@
 #include "fx/Biquad.h"
 #include "fx/FxBus.h"
 #include "fx/Limiter.h"
+#include "plugin/DeferredProgramChange.h"
 #include "presets/PresetLibrary.h"
 #include "synth/KeyboardMidiBridge.h"
 #include "synth/ParameterPointers.h"
@@ -285,6 +286,10 @@ private:
     EditHistory editHistory { *this };
     AbCompare abCompare { *this };
     MidiLearn midiLearn { *this };
+
+    // A host's program change waits a moment for a state restore that replaces
+    // it (see setCurrentProgram). After the preset library, which it recalls from.
+    DeferredProgramChange programChange { [this] (int index) { loadPreset (index); } };
 
     // Renders the voices into buffer (which is clear) at the chosen quality.
     void renderVoices (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);

@@ -100,6 +100,9 @@ bool FmSynthAudioProcessor::readPresetName (const juce::ValueTree& state, int& i
 
 void FmSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // A host that sets a program and saves at once saves that program's sound.
+    programChange.applyNow();
+
     auto state = apvts.copyState();
     state::addMissingParameterValues (state, apvts);
     state.setProperty ("presetIndex", getCurrentPresetIndex(), nullptr);
@@ -136,6 +139,8 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (!restored)
         return;
 
+    // The restored state replaces a program change the host made just before.
+    programChange.cancel();
     readTuning (*restored, tuning);
     readAbCompare (*restored);
     readMidiMap (*restored);

@@ -4,6 +4,7 @@
 // and both slots come back with a saved state.
 
 #include "support/ProcessorHarness.h"
+#include "support/SavedState.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +35,6 @@ void scramble (FmSynthAudioProcessor& p, int seed)
     juce::Random rng (seed);
     for (auto* param : p.getParameters())
         param->setValueNotifyingHost (rng.nextFloat());
-}
-
-juce::MemoryBlock stateOf (FmSynthAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
 }
 } // namespace
 
@@ -117,7 +111,7 @@ TEST (AbCompare, BothSlotsAndTheCurrentOneComeBackWithTheState)
     const auto soundA = plainValues (original);
     original.toggleAbCompare(); // B is current when saved
 
-    const auto state = stateOf (original);
+    const auto state = savedStateOf (original);
     const auto xml =
         juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
     ASSERT_NE (xml, nullptr);
@@ -135,7 +129,7 @@ TEST (AbCompare, BothSlotsAndTheCurrentOneComeBackWithTheState)
     EXPECT_EQ (plainValues (restored), soundA);
 
     // The state written again holds the element once, as it was read.
-    const auto again = stateOf (restored);
+    const auto again = savedStateOf (restored);
     const auto xml2 =
         juce::AudioProcessor::getXmlFromBinary (again.getData(), (int) again.getSize());
     int count = 0;

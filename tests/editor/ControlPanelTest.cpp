@@ -7,6 +7,7 @@
 #include "editor/ControlTable.h"
 
 #include "EditorTestSupport.h"
+#include "OpenPanelFixture.h"
 #include "style/Palette.h"
 #include "support/TempDataFolder.h"
 #include "widgets/WidgetTestSupport.h"
@@ -60,7 +61,7 @@ std::vector<Row> shownControlRows (int operatorNumber)
     return rows;
 }
 
-class ControlPanel : public testing::Test
+class ControlPanel : public editortest::OpenPanelFixture
 {
 public:
     juce::Slider* slider (const juce::String& id) { return child<juce::Slider> (panel, id); }
@@ -127,10 +128,6 @@ public:
     // The control of one table row: its label and control at the row's place with
     // its kind's sizes and styles, and moving it changes its parameter only.
     void checkControlAgainstItsRow (const Row& row);
-
-    TempDataFolder dataFolder;
-    FmSynthAudioProcessor processor;
-    VelmoraEditorContent panel { processor };
 };
 } // namespace
 

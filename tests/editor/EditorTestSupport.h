@@ -79,6 +79,30 @@ inline juce::Rectangle<int> boundsInPanel (juce::Component& panel, const juce::C
     return panel.getLocalArea (c.getParentComponent(), c.getBounds());
 }
 
+// The panel's own children with the given IDs lie inside it and overlap no other visible
+// control; where names the panel's state (the operator page) in the failure messages.
+inline void expectInsideAndClear (juce::Component& panel, const juce::StringArray& ids,
+                                  const juce::String& where)
+{
+    for (const auto& ownId : ids)
+    {
+        auto* own = panel.findChildWithID (ownId);
+        ASSERT_NE (own, nullptr) << ownId;
+        EXPECT_TRUE (panel.getLocalBounds().contains (own->getBounds())) << ownId;
+
+        for (auto* other : panelControls (panel))
+        {
+            const auto id = other->getComponentID();
+
+            if (ids.contains (id) || !other->isVisible())
+                continue;
+
+            EXPECT_FALSE (own->getBounds().intersects (boundsInPanel (panel, *other)))
+                << ownId << " overlaps " << id << " " << where;
+        }
+    }
+}
+
 inline juce::RangedAudioParameter& parameter (FmSynthAudioProcessor& p, const juce::String& id)
 {
     auto* param = p.getApvts().getParameter (id);

@@ -4,20 +4,18 @@
 #include "editor/VelmoraEditorContent.h"
 
 #include "EditorTestSupport.h"
+#include "OpenPanelFixture.h"
+#include "support/SavedState.h"
 #include "support/TempDataFolder.h"
 
 using editortest::child;
 
 namespace
 {
-class LimiterControl : public testing::Test
+class LimiterControl : public editortest::OpenPanelFixture
 {
 public:
     juce::ComboBox& combo() { return *child<juce::ComboBox> (panel, "limiterCombo"); }
-
-    TempDataFolder dataFolder;
-    FmSynthAudioProcessor processor;
-    VelmoraEditorContent panel { processor };
 };
 
 juce::MemoryBlock stateWithLimiter (bool on)
@@ -25,9 +23,7 @@ juce::MemoryBlock stateWithLimiter (bool on)
     TempDataFolder folder;
     FmSynthAudioProcessor source;
     source.setLimiterEnabled (on);
-    juce::MemoryBlock blob;
-    source.getStateInformation (blob);
-    return blob;
+    return savedStateOf (source);
 }
 } // namespace
 
@@ -65,24 +61,7 @@ TEST_F (LimiterControl, LiesInsideThePanelAndOverlapsNoOtherChild)
     for (int op = 0; op < 4; ++op)
     {
         panel.selectOperator (op);
-
-        for (auto* own :
-             { panel.findChildWithID ("limiterLabel"), panel.findChildWithID ("limiterCombo") })
-        {
-            ASSERT_NE (own, nullptr);
-            EXPECT_TRUE (panel.getLocalBounds().contains (own->getBounds()));
-
-            for (auto* other : editortest::panelControls (panel))
-            {
-                const auto id = other->getComponentID();
-
-                if (id == "limiterLabel" || id == "limiterCombo" || !other->isVisible())
-                    continue;
-
-                EXPECT_FALSE (
-                    own->getBounds().intersects (editortest::boundsInPanel (panel, *other)))
-                    << own->getComponentID() << " overlaps " << id << " on page " << op + 1;
-            }
-        }
+        editortest::expectInsideAndClear (panel, { "limiterLabel", "limiterCombo" },
+                                          "on page " + juce::String (op + 1));
     }
 }

@@ -7,6 +7,7 @@
 #include "EditorTestSupport.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
+#include "support/SavedState.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,6 @@
 
 using editortest::child;
 using editortest::setPlain;
-
-namespace
-{
-juce::MemoryBlock stateOf (FmSynthAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-} // namespace
 
 TEST (ModifiedMarkerAfterRestore, ShowsExactlyTheEditsTheSessionCarries)
 {
@@ -62,7 +53,7 @@ TEST (ModifiedMarkerAfterRestore, ShowsExactlyTheEditsTheSessionCarries)
         if (c.preset >= 0)
             saved.loadPreset (c.preset);
         c.edit (saved);
-        const auto session = stateOf (saved);
+        const auto session = savedStateOf (saved);
 
         FmSynthAudioProcessor restored;
         restored.setStateInformation (session.getData(), (int) session.getSize());
@@ -91,7 +82,7 @@ TEST (ModifiedMarkerAfterRestore, NoUntouchedFactoryPresetShowsAsEdited)
     for (int i = 0; i < presets::kNumFactoryPresets; ++i)
     {
         saved.loadPreset (i);
-        const auto session = stateOf (saved);
+        const auto session = savedStateOf (saved);
         restored.setStateInformation (session.getData(), (int) session.getSize());
         EXPECT_FALSE (restored.isCurrentPresetModified())
             << presets::kFactoryPresets[(size_t) i].name;

@@ -4,7 +4,9 @@
 #include "editor/VelmoraEditorContent.h"
 
 #include "EditorTestSupport.h"
+#include "OpenPanelFixture.h"
 #include "style/Palette.h"
+#include "support/SavedState.h"
 #include "support/TempDataFolder.h"
 
 using editortest::child;
@@ -12,14 +14,10 @@ using Quality = FmSynthAudioProcessor::Quality;
 
 namespace
 {
-class QualityControl : public testing::Test
+class QualityControl : public editortest::OpenPanelFixture
 {
 public:
     juce::ComboBox& combo() { return *child<juce::ComboBox> (panel, "qualityCombo"); }
-
-    TempDataFolder dataFolder;
-    FmSynthAudioProcessor processor;
-    VelmoraEditorContent panel { processor };
 };
 
 juce::MemoryBlock stateWithQuality (Quality q)
@@ -27,9 +25,7 @@ juce::MemoryBlock stateWithQuality (Quality q)
     TempDataFolder folder;
     FmSynthAudioProcessor source;
     source.setQuality (q);
-    juce::MemoryBlock blob;
-    source.getStateInformation (blob);
-    return blob;
+    return savedStateOf (source);
 }
 } // namespace
 
@@ -56,25 +52,8 @@ TEST_F (QualityControl, LiesInsideThePanelAndOverlapsNoOtherChild)
     for (int op = 0; op < 4; ++op)
     {
         panel.selectOperator (op);
-
-        for (auto* own :
-             { panel.findChildWithID ("qualityLabel"), panel.findChildWithID ("qualityCombo") })
-        {
-            ASSERT_NE (own, nullptr);
-            EXPECT_TRUE (panel.getLocalBounds().contains (own->getBounds()));
-
-            for (auto* other : editortest::panelControls (panel))
-            {
-                const auto id = other->getComponentID();
-
-                if (id == "qualityLabel" || id == "qualityCombo" || !other->isVisible())
-                    continue;
-
-                EXPECT_FALSE (
-                    own->getBounds().intersects (editortest::boundsInPanel (panel, *other)))
-                    << own->getComponentID() << " overlaps " << id << " on page " << op + 1;
-            }
-        }
+        editortest::expectInsideAndClear (panel, { "qualityLabel", "qualityCombo" },
+                                          "on page " + juce::String (op + 1));
     }
 }
 

@@ -3,38 +3,14 @@
 // the scale it stores stays the user's.
 
 #include "XvfbServer.h"
+#include "support/BuiltStandalone.h"
+#include "support/CommandOutput.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 namespace
 {
-juce::File findStandaloneProgram()
-{
-    const auto build = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                           .getParentDirectory()
-                           .getParentDirectory();
-
-    for (const auto& config : build.getChildFile ("source/VelmoraSynth_artefacts")
-                                  .findChildFiles (juce::File::findDirectories, false))
-        if (const auto app = config.getChildFile ("Standalone/Velmora Synth"); app.existsAsFile())
-            return app;
-
-    return {};
-}
-
-juce::String runAndRead (const juce::StringArray& command)
-{
-    juce::ChildProcess p;
-
-    if (!p.start (command))
-        return {};
-
-    auto out = p.readAllProcessOutput();
-    p.waitForProcessToFinish (5000);
-    return out;
-}
-
 struct Geometry
 {
     int x = 0, y = 0, w = 0, h = 0;
@@ -51,7 +27,7 @@ Geometry windowGeometry (const juce::String& display)
     auto search = env;
     search.addArray ({ XvfbServer::findProgram ("xdotool").getFullPathName(), "search",
                        "--onlyvisible", "--name", "^Velmora Synth$" });
-    const auto id = runAndRead (search).trim().upToFirstOccurrenceOf ("\n", false, false);
+    const auto id = commandOutput (search).trim().upToFirstOccurrenceOf ("\n", false, false);
 
     if (id.isEmpty())
         return {};
@@ -60,7 +36,7 @@ Geometry windowGeometry (const juce::String& display)
     query.addArray ({ XvfbServer::findProgram ("xdotool").getFullPathName(), "getwindowgeometry",
                       "--shell", id });
     juce::StringArray lines;
-    lines.addLines (runAndRead (query));
+    lines.addLines (commandOutput (query));
 
     Geometry g;
     for (const auto& l : lines)
@@ -85,7 +61,7 @@ TEST (StandaloneFit, OpensFullyVisibleOnCommonScreens)
         if (!XvfbServer::findProgram (tool).existsAsFile())
             GTEST_SKIP() << tool << " is not installed (tools/install-deps.sh installs it)";
 
-    const auto app = findStandaloneProgram();
+    const auto app = findStandalone();
     if (!app.existsAsFile())
         GTEST_SKIP() << "the standalone is not built (target VelmoraSynth_Standalone)";
 

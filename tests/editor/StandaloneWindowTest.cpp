@@ -2,6 +2,7 @@
 // window appears with the editor inside at scale 1.0.
 
 #include "XvfbServer.h"
+#include "support/BuiltStandalone.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -10,26 +11,6 @@
 
 namespace
 {
-// The standalone next to this test program: <build>/tests/velmora_tests and
-// <build>/source/VelmoraSynth_artefacts/<Config>/Standalone/Velmora Synth.
-juce::File findStandalone()
-{
-    const auto build = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                           .getParentDirectory()
-                           .getParentDirectory();
-    const auto artefacts = build.getChildFile ("source/VelmoraSynth_artefacts");
-
-    for (const auto& config : artefacts.findChildFiles (juce::File::findDirectories, false))
-    {
-        const auto app = config.getChildFile ("Standalone/Velmora Synth");
-
-        if (app.existsAsFile())
-            return app;
-    }
-
-    return {};
-}
-
 // The line of `xwininfo -root -tree` naming the window, or an empty string.
 juce::String findWindowLine (const juce::String& display, const juce::String& title)
 {

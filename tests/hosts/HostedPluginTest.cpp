@@ -618,17 +618,27 @@ TEST_P (HostedVelmora, ListsTheFactoryPresetsOnceAsItsPrograms)
     juce::MemoryBlock state;
     plugin->getStateInformation (state);
 
-    // Reloaded: the state, then the program the host saved.
-    auto reloaded = makeInstance();
-    ASSERT_NE (reloaded, nullptr);
-    reloaded->setStateInformation (state.getData(), (int) state.getSize());
-    runOneBlock (*reloaded);
-    reloaded->setCurrentProgram (5);
-    auto [kept, keptProgram] = held (*reloaded);
-    EXPECT_EQ (keptProgram, 5);
-    EXPECT_NEAR (kept[level], edited, 1.0e-5f) << "the edit stays";
-    kept[level] = preset[level];
-    EXPECT_EQ (kept, preset) << "and so does the rest of the preset";
+    // Reloaded: the program the host saved set again after the state, or
+    // just before it (as Ardour does); either way the state wins. (A program
+    // change still waiting is carried out when the state is asked for.)
+    std::unique_ptr<juce::AudioPluginInstance> reloaded;
+    for (const bool programFirst : { false, true })
+    {
+        SCOPED_TRACE (programFirst ? "program, then state" : "state, then program");
+        reloaded = makeInstance();
+        ASSERT_NE (reloaded, nullptr);
+        if (programFirst)
+            reloaded->setCurrentProgram (5);
+        reloaded->setStateInformation (state.getData(), (int) state.getSize());
+        runOneBlock (*reloaded);
+        if (!programFirst)
+            reloaded->setCurrentProgram (5);
+        auto [kept, keptProgram] = held (*reloaded);
+        EXPECT_EQ (keptProgram, 5);
+        EXPECT_NEAR (kept[level], edited, 1.0e-5f) << "the edit stays";
+        kept[level] = preset[level];
+        EXPECT_EQ (kept, preset) << "and so does the rest of the preset";
+    }
 
     // Another program recalls its preset over the edit, as it does without one.
     reloaded->setCurrentProgram (0);

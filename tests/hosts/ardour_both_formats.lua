@@ -15,32 +15,17 @@
 -- parameters as Ardour holds them, and "preset VST3 <label>" for the preset
 -- Ardour says was loaded last. Any failure prints "ERROR: ..." and exits 1.
 
-local mode, folder, name, uri = arg[1], arg[2], arg[3], arg[4]
+local common = dofile(debug.getinfo(1, "S").source:match("^@(.*/)") .. "ardour_common.lua")
+local die, save = common.die, common.save
+local mode, folder, name, uri = common.arguments("ardour_both_formats.lua")
 
-local function die(message)
-	print("ERROR: " .. message)
-	os.exit(1)
-end
-
-if not (mode and folder and name and uri) then
-	die("usage: ardour_both_formats.lua create|reload FOLDER NAME URI ...")
-end
-
-if not AudioEngine:set_backend("JACK", "", "") then
-	die("Ardour has no JACK backend")
-end
+common.use_backend("JACK", "JACK")
 
 local function roll()
 	Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
 	ARDOUR.LuaAPI.usleep(2000000)
 	Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
 	ARDOUR.LuaAPI.usleep(300000)
-end
-
-local function save()
-	if Session:save_state("", false, false, false, false, false) ~= 0 then
-		die("Ardour could not save the session")
-	end
 end
 
 local function track_named(wanted)
@@ -90,9 +75,7 @@ end
 
 if mode == "create" then
 	local preset_label, level = arg[5], tonumber(arg[6])
-	if not create_session(folder, name, 48000) then
-		die("Ardour could not create the session in " .. folder)
-	end
+	common.create(folder, name)
 	for _, format in ipairs({ { "VST3", "Velmora Synth", ARDOUR.PluginType.VST3 }, { "LV2", uri, ARDOUR.PluginType.LV2 } }) do
 		local info = ARDOUR.LuaAPI.new_plugin_info(format[2], format[3])
 		if info:isnil() then
@@ -122,9 +105,7 @@ if mode == "create" then
 	report()
 	save()
 elseif mode == "reload" then
-	if not load_session(folder, name) then
-		die("Ardour could not load the session in " .. folder)
-	end
+	common.load(folder, name)
 	roll()
 	report()
 	save()

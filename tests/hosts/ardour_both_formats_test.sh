@@ -5,17 +5,17 @@
 # Ardour did with both formats loaded, before the modules stopped exporting our
 # code).
 #
-# An edit made through Ardour after the preset does not come back: Ardour 7.3
-# saves the preset's value for it as the plug-in's (its "Port" value) beside
-# its own control's edited value, and the reload restores the former. It is
-# printed for information, not checked (see the README's host notes).
+# An edit made through Ardour after the preset comes back as edited: Ardour
+# 7.3 sets the saved program just before it restores the saved state, and the
+# plug-in lets the state win over that program change.
 #
 # ardour7-lua (Ardour 7.3, headless, HOME private) on a private jackd (dummy
 # driver) creates the session with a "VST3" and an "LV2" MIDI track, loads
 # "Bass — Dub Sub" from Ardour's preset list on the VST3, sets its "Op 1 Level"
 # after that, rolls the transport, saves and quits; a second process loads the
 # session, rolls, saves and quits. The VST3's 60 parameters as the reloaded
-# Ardour holds them must equal what the first process held.
+# Ardour holds them must equal what the first process held, the edited "Op 1
+# Level" included.
 #
 # Usage: ardour_both_formats_test.sh <bundle>.vst3 <bundle>.lv2 [cycles]
 
@@ -53,15 +53,7 @@ LD_LIBRARY_PATH="$ardour_lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
 # a server that died without unregistering in its registry of eight until a
 # server of the same name starts again, so a name per run could fill it.
 export JACK_DEFAULT_SERVER="velmora-ardour-$(pwd | md5sum | cut -c1-12)" JACK_NO_START_SERVER=1
-jackd -n "$JACK_DEFAULT_SERVER" -S --no-realtime -d dummy -r 48000 -p 256 >"$VELMORA_TMP/jackd.log" 2>&1 &
-jackd_pid=$!
-started "$jackd_pid"
-for _ in $(seq 150); do
-    kill -0 "$jackd_pid" 2>/dev/null || fail "jackd exited while starting: $(cat "$VELMORA_TMP/jackd.log")"
-    timeout 5 jack_lsp >/dev/null 2>&1 && break
-    sleep 0.1
-done
-timeout 5 jack_lsp >/dev/null 2>&1 || fail "the JACK server did not answer within 15 s"
+start_dummy_jackd 48000
 
 preset="Bass — Dub Sub"
 level=0.25
@@ -101,13 +93,15 @@ for cycle in $(seq "$cycles"); do
 
     run_ardour reload
     differences="$(join -a 1 -a 2 -e '<none>' -o 0,1.2,2.2 "$VELMORA_TMP/create-params.txt" "$VELMORA_TMP/reload-params.txt" |
-        awk '$1 != 4 { d = $2 - $3; if ($2 == "<none>" || $3 == "<none>" || d * d > 1e-10) print }')"
+        awk '{ d = $2 - $3; if ($2 == "<none>" || $3 == "<none>" || d * d > 1e-10) print }')"
     [ -z "$differences" ] ||
         fail "after the reload the VST3 holds other values (index, saved, reloaded): $(tr '\n' ';' <<<"$differences")"
+    reloaded="$(awk '$1 == 4 { print $2 }' "$VELMORA_TMP/reload-params.txt")"
+    awk -v a="$reloaded" -v b="$level" 'BEGIN { d = a - b; exit !(a != "" && d * d < 1e-10) }' ||
+        fail "the edit made after the preset is lost: Op 1 Level reads '$reloaded' after the reload, set to $level"
     grep -qxF "preset VST3 $preset" "$VELMORA_TMP/ardour-reload.log" ||
         fail "after the reload Ardour does not report '$preset' as the VST3's preset"
-    echo "cycle $cycle: 128 presets listed, '$preset' loaded and kept through the reload;" \
-        "for information: Op 1 Level set to $level reads $(awk '$1 == 4 { print $2 }' "$VELMORA_TMP/reload-params.txt") after it"
+    echo "cycle $cycle: 128 presets listed, '$preset' loaded, the edit after it (Op 1 Level $level) and the rest kept through the reload"
 done
 
-echo "PASS: Ardour on JACK with both formats listed, loaded and reloaded the VST3's presets, without an abort ($cycles cycle(s))"
+echo "PASS: Ardour on JACK with both formats listed, loaded and reloaded the VST3's presets and an edit after one, without an abort ($cycles cycle(s))"

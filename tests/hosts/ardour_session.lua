@@ -14,16 +14,9 @@
 -- <track> <label>" for the preset Ardour says was loaded last. Any failure
 -- prints "ERROR: ..." and exits with status 1.
 
-local mode, folder, name, uri = arg[1], arg[2], arg[3], arg[4]
-
-local function die(message)
-	print("ERROR: " .. message)
-	os.exit(1)
-end
-
-if not (mode and folder and name and uri) then
-	die("usage: ardour_session.lua create|reload FOLDER NAME URI ...")
-end
+local common = dofile(debug.getinfo(1, "S").source:match("^@(.*/)") .. "ardour_common.lua")
+local die, save = common.die, common.save
+local mode, folder, name, uri = common.arguments("ardour_session.lua")
 
 local property_prefix = "property-" .. uri .. ":"
 
@@ -67,21 +60,11 @@ local function let_engine_run()
 	ARDOUR.LuaAPI.usleep(1000000)
 end
 
-local function save()
-	if Session:save_state("", false, false, false, false, false) ~= 0 then
-		die("Ardour could not save the session")
-	end
-end
-
-if not AudioEngine:set_backend("None (Dummy)", "", "") then
-	die("Ardour has no dummy backend")
-end
+common.use_backend("None (Dummy)", "dummy")
 
 if mode == "create" then
 	local preset_uri = arg[5]
-	if not create_session(folder, name, 48000) then
-		die("Ardour could not create the session in " .. folder)
-	end
+	common.create(folder, name)
 	local info = ARDOUR.LuaAPI.new_plugin_info(uri, ARDOUR.PluginType.LV2)
 	if info:isnil() then
 		die("Ardour does not find the LV2 plug-in " .. uri)
@@ -123,9 +106,7 @@ if mode == "create" then
 	report(tracks.Preset)
 	save()
 elseif mode == "reload" then
-	if not load_session(folder, name) then
-		die("Ardour could not load the session in " .. folder)
-	end
+	common.load(folder, name)
 	let_engine_run()
 	local found = 0
 	for track in Session:get_tracks():iter() do

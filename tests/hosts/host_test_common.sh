@@ -90,3 +90,51 @@ lv2_bundle_copy()
     cp -R "$bundle" "$dir/velmora-synth.lv2"
     echo "$dir"
 }
+
+# wait_for TENTHS COMMAND...: polls COMMAND every 0.1 s; 1 when it never succeeds.
+wait_for()
+{
+    local tenths="$1" i
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        if "$@" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# start_private_xvfb WIDTHxHEIGHT: an X server of the test's own, on a display
+# number it picks itself (-displayfd), so that parallel tests never share one;
+# DISPLAY points at it afterwards.
+start_private_xvfb()
+{
+    local display_file="$VELMORA_TMP/display"
+    Xvfb -displayfd 4 -nolisten tcp -screen 0 "$1x24" 4>"$display_file" >"$VELMORA_TMP/xvfb.log" 2>&1 &
+    started $!
+    wait_for 100 test -s "$display_file" || fail "Xvfb did not start: $(cat "$VELMORA_TMP/xvfb.log")"
+    export DISPLAY=":$(head -n1 "$display_file")"
+}
+
+jackd_answers()
+{
+    kill -0 "$VELMORA_JACKD_PID" 2>/dev/null && timeout 5 jack_lsp >/dev/null 2>&1
+}
+
+# start_dummy_jackd RATE: the JACK server $JACK_DEFAULT_SERVER on the dummy
+# backend (256-frame periods), polled with short-lived clients (`jack_wait -w`
+# gives up when its first connection fails while the server is still starting)
+# until it answers; a loaded machine may take a while to start it, so for up to
+# 30 s. VELMORA_JACKD_PID holds its process.
+start_dummy_jackd()
+{
+    jackd -n "$JACK_DEFAULT_SERVER" -S --no-realtime -d dummy -r "$1" -p 256 >"$VELMORA_TMP/jackd.log" 2>&1 &
+    VELMORA_JACKD_PID=$!
+    started "$VELMORA_JACKD_PID"
+    if ! wait_for 300 jackd_answers; then
+        cat "$VELMORA_TMP/jackd.log" >&2
+        kill -0 "$VELMORA_JACKD_PID" 2>/dev/null || fail "jackd exited while starting (its output is above)"
+        fail "the JACK server '$JACK_DEFAULT_SERVER' did not answer within 30 s (its output is above)"
+    fi
+}

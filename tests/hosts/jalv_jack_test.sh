@@ -48,20 +48,6 @@ show_log()
     cat "$2" >&2 || true
 }
 
-wait_for()
-{
-    # wait_for TENTHS COMMAND...: polls COMMAND every 0.1 s; 1 when it never succeeds.
-    local tenths="$1" i
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        if "$@" >/dev/null 2>&1; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
 # Opening a JACK client can fail for a moment while other JACK servers on the
 # machine start or stop (their shared registry is busy), so clients are retried.
 
@@ -133,22 +119,8 @@ jalv_ready()
 }
 
 # --- The server ---------------------------------------------------------------
-jackd -n "$JACK_DEFAULT_SERVER" -S --no-realtime -d dummy -r "$rate" -p 256 \
-    >"$VELMORA_TMP/jackd.log" 2>&1 &
-started $!
-jackd_pid=$!
-
-# Poll with a short-lived client rather than `jack_wait -w`, which gives up
-# when its first connection fails while the server is still starting.
-server_up()
-{
-    kill -0 "$jackd_pid" 2>/dev/null && timeout 5 jack_lsp >/dev/null 2>&1
-}
-if ! wait_for 150 server_up; then
-    show_log "jackd output" "$VELMORA_TMP/jackd.log"
-    kill -0 "$jackd_pid" 2>/dev/null || fail "jackd exited while starting"
-    fail "the JACK server '$JACK_DEFAULT_SERVER' did not answer within 15 s"
-fi
+start_dummy_jackd "$rate"
+jackd_pid=$VELMORA_JACKD_PID
 
 # --- The host, with standard input held open through a FIFO --------------------
 mkfifo "$VELMORA_TMP/jalv.stdin"

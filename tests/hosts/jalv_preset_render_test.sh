@@ -35,20 +35,8 @@ velocity=64
 synth=velmora
 sequencer=velmora-notes
 
-wait_for()
-{
-    # wait_for TENTHS COMMAND...: polls COMMAND every 0.1 s; 1 when it never succeeds.
-    local tenths="$1" i
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
 port_exists() { jack_lsp | grep -xF "$1" >/dev/null; }
 connected() { jack_lsp -c "$1" | grep -E "^[[:space:]]+$2\$" >/dev/null; }
-server_up() { timeout 5 jack_lsp >/dev/null 2>&1; }
 
 # --- The in-plugin side: the preset recalled from the bank, the note from a MIDI file.
 # One track, 480 ticks a beat at 120 bpm: note on at 0, note off 960 ticks (1 s) later.
@@ -63,18 +51,8 @@ for index in "$preset_index" $((preset_index + 1)); do
 done
 
 # --- The host side -------------------------------------------------------------------
-jackd -n "$JACK_DEFAULT_SERVER" -S --no-realtime -d dummy -r "$rate" -p 256 >"$VELMORA_TMP/jackd.log" 2>&1 &
-started $!
-wait_for 150 server_up || {
-    cat "$VELMORA_TMP/jackd.log" >&2
-    fail "the JACK server did not answer within 15 s"
-}
-
-exec 4>"$VELMORA_TMP/display"
-Xvfb -displayfd 4 -nolisten tcp -screen 0 800x600x24 >"$VELMORA_TMP/xvfb.log" 2>&1 &
-started $!
-wait_for 100 test -s "$VELMORA_TMP/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$VELMORA_TMP/display")"
+start_dummy_jackd "$rate"
+start_private_xvfb 800x600
 
 jalv.gtk3 -g --jack-name "$synth" --preset="$preset_uri" "$VELMORA_LV2_URI" >"$VELMORA_TMP/jalv.log" 2>&1 &
 started $!

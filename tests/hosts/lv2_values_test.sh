@@ -40,25 +40,8 @@ echo "lv2info lists the 128 factory presets"
 export JACK_DEFAULT_SERVER="velmora-values-$$-$RANDOM"
 export JACK_NO_START_SERVER=1
 
-exec 4>"$VELMORA_TMP/display"
-Xvfb -displayfd 4 -nolisten tcp -screen 0 800x600x24 >"$VELMORA_TMP/xvfb.log" 2>&1 &
-started $!
-for _ in $(seq 100); do
-    [ -s "$VELMORA_TMP/display" ] && break
-    sleep 0.1
-done
-[ -s "$VELMORA_TMP/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$VELMORA_TMP/display")"
-
-jackd -n "$JACK_DEFAULT_SERVER" -S --no-realtime -d dummy -r 48000 -p 256 >"$VELMORA_TMP/jackd.log" 2>&1 &
-started $!
-# A loaded machine may take a while to start the server: up to 30 s.
-for _ in $(seq 300); do
-    timeout 5 jack_lsp >/dev/null 2>&1 && break
-    sleep 0.1
-done
-timeout 5 jack_lsp >/dev/null 2>&1 ||
-    fail "the JACK server did not answer within 30 s: $(tail -5 "$VELMORA_TMP/jackd.log")"
+start_private_xvfb 800x600
+start_dummy_jackd 48000
 
 # Runs jalv for a few seconds and prints "<parameter id> <value>" for the last
 # value the plug-in sent for each parameter.

@@ -15,15 +15,7 @@ app="${1:?usage: standalone_quiet_jack_test.sh <standalone executable>}"
 [ -x "$app" ] || fail "no standalone at '$app'"
 need_tool Xvfb timeout
 
-# A private display: Xvfb picks a free number and writes it to the file.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$VELMORA_TMP/display" 2>/dev/null &
-started $!
-for _ in $(seq 100); do
-    [ -s "$VELMORA_TMP/display" ] && break
-    sleep 0.1
-done
-[ -s "$VELMORA_TMP/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$VELMORA_TMP/display")"
+start_private_xvfb 1280x1024
 
 export JACK_DEFAULT_SERVER="velmora-hosts-no-server-$$" JACK_NO_START_SERVER=1
 status=0

@@ -1,6 +1,7 @@
 #include "support/AllocationCounter.h"
 #include "support/LockCounter.h"
 #include "support/ProcessorHarness.h"
+#include "support/RandomNotes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,7 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
     juce::MidiBuffer midi;
     midi.ensureSize (4096);
 
-    // One warm-up block outside the count: first-use initialisation in the
-    // framework (for example the keyboard state's event buffer) may allocate.
-    p.getKeyboardState().noteOn (1, 40, 0.5f);
-    p.getKeyboardState().noteOff (1, 40, 0.0f);
-    p.processBlock (buffer, midi);
+    h.warmUp (buffer, midi);
     midi.clear();
 
     juce::Random rng (1234);
@@ -38,13 +35,7 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
     {
         midi.clear();
 
-        for (int k = 0; k < 6; ++k)
-        {
-            const int note = 36 + rng.nextInt (48);
-            midi.addEvent (rng.nextBool() ? juce::MidiMessage::noteOn (1, note, 0.9f)
-                                          : juce::MidiMessage::noteOff (1, note),
-                           rng.nextInt (512));
-        }
+        addRandomNotes (midi, rng, 6, 36, 48, 0.9f, 512);
 
         midi.addEvent (juce::MidiMessage::pitchWheel (1, rng.nextInt (16384)), rng.nextInt (512));
         midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, rng.nextInt (128)), 10);

@@ -3,6 +3,7 @@
 // choice JUCE's own conversion makes of it, the same from a state as from a
 // preset file, and the state saved afterwards re-reads byte for byte.
 #include "support/ProcessorHarness.h"
+#include "support/SavedState.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +34,6 @@ juce::MemoryBlock blobOf (const juce::String& text)
 float played (FmSynthAudioProcessor& p, const juce::String& id)
 {
     return p.getApvts().getRawParameterValue (id)->load();
-}
-
-juce::MemoryBlock savedState (FmSynthAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
 }
 } // namespace
 
@@ -91,11 +85,11 @@ TEST (StateChoiceValues, FractionalChoicesPlayAsJuceConvertsThemFromStatesAndPre
 
         // The state saved after the restore is the one every later restore and
         // save gives again, byte for byte.
-        const auto saved = savedState (restored);
+        const auto saved = savedStateOf (restored);
         FmSynthAudioProcessor again;
         again.setStateInformation (saved.getData(), (int) saved.getSize());
-        EXPECT_EQ (savedState (again), saved) << what << ": saved again";
+        EXPECT_EQ (savedStateOf (again), saved) << what << ": saved again";
         restored.setStateInformation (saved.getData(), (int) saved.getSize());
-        EXPECT_EQ (savedState (restored), saved) << what << ": restored over itself";
+        EXPECT_EQ (savedStateOf (restored), saved) << what << ": restored over itself";
     }
 }

@@ -2,6 +2,7 @@
 // renamed or removed between sessions cannot make a restored state point at
 // another preset (whose file a later save would then overwrite).
 
+#include "support/SavedState.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,6 @@
 
 namespace
 {
-juce::MemoryBlock stateOf (FmSynthAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
 std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
 {
     return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
@@ -73,7 +67,7 @@ SavedSession saveKeepMe()
     EXPECT_TRUE (a.saveUserPreset ("Keep Me"));
     EXPECT_EQ (a.getCurrentPresetIndex(), 128);
 
-    SavedSession s { stateOf (a), values (a), {} };
+    SavedSession s { savedStateOf (a), values (a), {} };
     FmSynthAudioProcessor::getUserPresetFileForName ("Keep Me").loadFileAsData (s.presetFile);
     return s;
 }
@@ -101,9 +95,9 @@ TEST (StatePresetName, WrittenOnlyWhileAUserPresetIsCurrent)
 
     // The restored tree carries the name; it must not outlive the user preset.
     p.loadPreset (7);
-    EXPECT_FALSE (xmlOf (stateOf (p))->hasAttribute ("presetName"));
+    EXPECT_FALSE (xmlOf (savedStateOf (p))->hasAttribute ("presetName"));
     FmSynthAudioProcessor fresh;
-    EXPECT_FALSE (xmlOf (stateOf (fresh))->hasAttribute ("presetName"));
+    EXPECT_FALSE (xmlOf (savedStateOf (fresh))->hasAttribute ("presetName"));
 }
 
 TEST (StatePresetName, AnEarlierPresetAddedBetweenSessionsCannotTakeItsPlace)
@@ -169,7 +163,7 @@ TEST (StatePresetName, APresetGoneSinceIsNoLongerCurrent)
         EXPECT_EQ (values (b), session.sound) << c.what << ": the sound comes from the parameters";
         EXPECT_FALSE (b.isCurrentPresetModified()) << c.what;
         EXPECT_EQ (snapshot (folder.get()), before) << c.what << ": no file is touched";
-        EXPECT_FALSE (xmlOf (stateOf (b))->hasAttribute ("presetName")) << c.what;
+        EXPECT_FALSE (xmlOf (savedStateOf (b))->hasAttribute ("presetName")) << c.what;
     }
 }
 
@@ -180,7 +174,7 @@ TEST (StatePresetName, StatesWithoutANameKeepTheIndexRules)
 
     FmSynthAudioProcessor factory;
     factory.loadPreset (20);
-    const auto factoryState = stateOf (factory);
+    const auto factoryState = savedStateOf (factory);
     EXPECT_FALSE (xmlOf (factoryState)->hasAttribute ("presetName"));
 
     auto unnamed = xmlOf (session.state);

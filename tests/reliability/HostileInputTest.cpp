@@ -150,9 +150,7 @@ TEST (HostileState, PresetIndexTextsBeyondTheIntRange)
     for (const auto& c : cases)
     {
         TempDataFolder folder;
-        for (int i = 0; i < c.userPresets; ++i)
-            folder.writePreset ("U" + juce::String (i) + ".velmora",
-                                "VelmoraPreset 1\nop1_level=0.5\n");
+        folder.writeUserPresets (c.userPresets);
 
         FmSynthAudioProcessor p;
         const auto blob = editedState (

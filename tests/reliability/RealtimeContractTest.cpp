@@ -10,6 +10,7 @@
 #include "support/AllocationCounter.h"
 #include "support/LockCounter.h"
 #include "support/ProcessorHarness.h"
+#include "support/RandomNotes.h"
 
 #include <gtest/gtest.h>
 
@@ -107,13 +108,7 @@ Counts runScenario (int operations, const std::function<void (FmSynthAudioProces
             for (int block = 0; running; ++block)
             {
                 midi.clear();
-                for (int k = 0; k < 4; ++k)
-                {
-                    const int note = 36 + rng.nextInt (48);
-                    midi.addEvent (rng.nextBool() ? juce::MidiMessage::noteOn (1, note, 0.8f)
-                                                  : juce::MidiMessage::noteOff (1, note),
-                                   rng.nextInt (kBlockSize));
-                }
+                addRandomNotes (midi, rng, 4, 36, 48, 0.8f, kBlockSize);
                 midi.addEvent (
                     juce::MidiMessage::controllerEvent (1, 2 + rng.nextInt (30), rng.nextInt (128)),
                     rng.nextInt (kBlockSize));

@@ -4,6 +4,8 @@
 // for the tests that run it: start it with a home folder of its own, find and
 // click its window, signal it, read its log and its settings file.
 #include "editor/XvfbServer.h"
+#include "support/BuiltStandalone.h"
+#include "support/CommandOutput.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -16,31 +18,6 @@
 
 namespace standalone_process
 {
-// <build>/tests/velmora_tests and <build>/source/VelmoraSynth_artefacts/<Config>/Standalone.
-inline juce::File findStandalone()
-{
-    const auto build = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                           .getParentDirectory()
-                           .getParentDirectory();
-
-    for (const auto& config : build.getChildFile ("source/VelmoraSynth_artefacts")
-                                  .findChildFiles (juce::File::findDirectories, false))
-        if (config.getChildFile ("Standalone/Velmora Synth").existsAsFile())
-            return config.getChildFile ("Standalone/Velmora Synth");
-
-    return {};
-}
-
-inline juce::String run (const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-    if (!process.start (command))
-        return {};
-    auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (5000);
-    return output;
-}
-
 // The standalone as a child process with a clean environment: only the
 // private display and the temporary home, so that nothing reaches the real
 // home folder or an XDG folder outside it. Its output goes to a log file.
@@ -177,7 +154,7 @@ private:
         args.insert (0, XvfbServer::findProgram ("xdotool").getFullPathName());
         args.insert (0, "DISPLAY=" + displayName);
         args.insert (0, "/usr/bin/env");
-        return run (args);
+        return commandOutput (args);
     }
 
     void updateGeometry (const juce::String& window)

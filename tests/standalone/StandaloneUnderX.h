@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/XvfbServer.h"
+#include "support/BuiltStandalone.h"
+#include "support/CommandOutput.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
@@ -20,24 +22,8 @@ public:
                 return juce::String (tool) +
                        " is not installed (tools/install-deps.sh installs it)";
 
-        if (!findProgram().existsAsFile())
+        if (!findStandalone().existsAsFile())
             return "the standalone is not built (target VelmoraSynth_Standalone)";
-
-        return {};
-    }
-
-    // <build>/tests/velmora_tests and <build>/source/VelmoraSynth_artefacts/<Config>/Standalone.
-    static juce::File findProgram()
-    {
-        const auto build = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                               .getParentDirectory()
-                               .getParentDirectory();
-
-        for (const auto& config : build.getChildFile ("source/VelmoraSynth_artefacts")
-                                      .findChildFiles (juce::File::findDirectories, false))
-            if (const auto app = config.getChildFile ("Standalone/Velmora Synth");
-                app.existsAsFile())
-                return app;
 
         return {};
     }
@@ -92,7 +78,7 @@ public:
     {
         if (!app.start (juce::StringArray { "/usr/bin/env", "HOME=" + home.getFullPathName(),
                                             "DISPLAY=" + server.display(), "JACK_NO_START_SERVER=1",
-                                            findProgram().getFullPathName() },
+                                            findStandalone().getFullPathName() },
                         0))
             return false;
 
@@ -248,14 +234,7 @@ public:
         juce::StringArray command { "/usr/bin/env", "DISPLAY=" + server.display(),
                                     XvfbServer::findProgram ("xdotool").getFullPathName() };
         command.addArray (args);
-        juce::ChildProcess p;
-
-        if (!p.start (command))
-            return {};
-
-        auto out = p.readAllProcessOutput();
-        p.waitForProcessToFinish (5000);
-        return out;
+        return commandOutput (command);
     }
 
     const juce::String& display() const { return server.display(); }

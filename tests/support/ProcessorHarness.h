@@ -33,6 +33,16 @@ struct ProcessorHarness
         return processor->getApvts().getRawParameterValue (id)->load();
     }
 
+    // One block, with a key of the on-screen keyboard pressed and released, to run before
+    // counting allocations: first use in the framework (the keyboard state's event buffer)
+    // may allocate.
+    void warmUp (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+    {
+        processor->getKeyboardState().noteOn (1, 40, 0.5f);
+        processor->getKeyboardState().noteOff (1, 40, 0.0f);
+        processor->processBlock (buffer, midi);
+    }
+
     // Renders one block of numSamples into buffer with the given MIDI.
     void render (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
     {

@@ -32,6 +32,13 @@ public:
         return f;
     }
 
+    // count user presets, "U0", "U1", ..., each a small edit of the default sound.
+    void writeUserPresets (int count) const
+    {
+        for (int i = 0; i < count; ++i)
+            writePreset ("U" + juce::String (i) + ".velmora", "VelmoraPreset 1\nop1_level=0.5\n");
+    }
+
 private:
     juce::File folder;
 

@@ -5,6 +5,7 @@
 #include "synth/VoiceRateGroups.h"
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
+#include "support/RandomNotes.h"
 #include "synth/AllNotesSound.h"
 #include "synth/FmVoice.h"
 #include "synth/VelmoraSynthesiser.h"
@@ -210,9 +211,7 @@ TEST (VoiceRateGroups, HighQualityProcessBlockNeverAllocates)
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
     midi.ensureSize (4096);
-    p.getKeyboardState().noteOn (1, 40, 0.5f);
-    p.getKeyboardState().noteOff (1, 40, 0.0f);
-    p.processBlock (buffer, midi);
+    h.warmUp (buffer, midi);
 
     juce::Random rng (99);
     std::size_t allocations = 0;
@@ -220,13 +219,7 @@ TEST (VoiceRateGroups, HighQualityProcessBlockNeverAllocates)
     for (int block = 0; block < 300; ++block)
     {
         midi.clear();
-        for (int k = 0; k < 8; ++k)
-        {
-            const int note = 36 + rng.nextInt (72);
-            midi.addEvent (rng.nextBool() ? juce::MidiMessage::noteOn (1, note, 0.9f)
-                                          : juce::MidiMessage::noteOff (1, note),
-                           rng.nextInt (512));
-        }
+        addRandomNotes (midi, rng, 8, 36, 72, 0.9f, 512);
         midi.addEvent (juce::MidiMessage::pitchWheel (1, rng.nextInt (16384)), rng.nextInt (512));
         if (block % 61 == 60)
             midi.addEvent (juce::MidiMessage::allNotesOff (1), 200);
