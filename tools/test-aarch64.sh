@@ -84,8 +84,11 @@ processor_set='AudioBlock*:SilenceSkipAtStart*:Layouts/SilenceSkip*:Quality.*:Un
 processor_set+=':VoiceRateGroups*:VoiceStealing*:StealFade*:TuningPlayback*:KeyboardMidiBridge*'
 processor_set+=':ParameterPointers*:ParameterLayout*:HostInterface*:State.*:PresetRecall*'
 # The longest of the quality tests, and the lock and allocation counters of RealtimeSafety, which
-# wrap the C library's own functions and never return under qemu-user.
+# wrap the C library's own functions and never return under qemu-user; and the test of a latency
+# change from a second thread reaching the host through the message loop, which waits for that
+# loop forever under qemu-user (it holds no sound code: what it checks is the same on every CPU).
 processor_skip='Quality.StandardAfterHighIsBitIdenticalToAProcessorThatNeverLeftStandard'
+processor_skip+=':Quality.ALatencyChangeOffTheMessageThreadReachesTheHostOnTheMessageThread'
 
 step=$SECONDS
 arm "$build/tests/velmora_dsp_tests" --gtest_brief=1 --gtest_filter="-$dsp_skip" \

@@ -2,14 +2,16 @@
 // scalar forms (T = double, Bits = std::uint64_t) and the block kernels (T = a vector of doubles,
 // Bits = the vector of unsigned 64-bit integers of the same width; a double operand is applied
 // to every lane). Included after MathPolynomials.inl inside a namespace of the including file's
-// own; nothing but these templates is defined here.
+// own; nothing but these templates and one constant is defined here.
 
 // The bits of kRoundMagic: t = kRoundMagic + k holds k in its low mantissa bits.
 constexpr unsigned long long kRoundMagicBits = __builtin_bit_cast(unsigned long long, kRoundMagic);
 
 // The value of type To with the bits of v: for a scalar through the bit cast, for a vector
-// through GCC's vector cast, which keeps the bits too and stays in registers (the bit cast of a
-// vector wider than the build's registers goes through memory).
+// through GCC's vector cast, which keeps the bits too (the form the kernels use elsewhere).
+// These helpers are always inlined: on the baseline build a vector of four doubles spans two
+// registers, and GCC otherwise leaves the reductions out of line and passes their vectors
+// through memory (the sine kernel measured a third slower).
 template <typename To, typename From>
 [[gnu::always_inline]] inline To sameBits (From v) noexcept
 {

@@ -17,6 +17,9 @@
 # The second save is made by a process that only loaded the session, so it
 # shows what the plug-in instance held after Ardour restored it.
 #
+# A run of ardour7-lua that aborts on Ardour's known port registration fault
+# at start-up (see known_port_fault) is repeated once, and the test says so.
+#
 # Ardour 7.3's own property controls (what its generic editor and automation
 # lanes start from) are printed for information and not checked: it sends the
 # plug-in values the user sets but takes only path-valued patch:Set messages
@@ -64,12 +67,39 @@ grep -qx "preset $preset_index" "$VELMORA_TMP/preset-probe.txt" ||
     fail "the bundle's state for $preset_uri does not make preset $preset_index current"
 grep -v '^preset ' "$VELMORA_TMP/preset-probe.txt" | sort >"$VELMORA_TMP/expected-preset.txt"
 
+# Ardour 7.3's own start-up fault: on a loaded machine, while it creates or
+# loads a track with its instrument, it now and then finds one of the track's
+# new output ports already registered in its backend ("register_port: Port
+# already exists: (:Preset/audio_out 1)", always the second track's) and
+# aborts: in about one create in sixteen with six of these tests side by side.
+# Every run has a session folder, HOME and dummy engine of its own and unique
+# track names; naming the engine's client, or pausing between the two tracks,
+# did not avoid it. The process that hit exactly this fault is run once more.
+known_port_fault()
+{
+    # known_port_fault LOG STATUS: whether the run ended in exactly that fault.
+    [ "$2" -eq 134 ] &&
+        grep -qE '^\[ERROR\]: [^ ]*::register_port: Port already exists: \([^ ]*:(Values|Preset)/(audio_out|midi_in) [0-9]+\)$' "$1"
+}
+
 run_ardour()
 {
     # run_ardour STEP ARGS...: one ardour7-lua process; its output in $VELMORA_TMP/ardour-STEP.log.
-    local step="$1" log="$VELMORA_TMP/ardour-$1.log" status=0
+    local step="$1" log="$VELMORA_TMP/ardour-$1.log" status=0 attempt
     shift
-    timeout 180 ardour7-lua "$lua" "$step" "$folder" "$name" "$uri" "$@" >"$log" 2>&1 || status=$?
+    for attempt in 1 2; do
+        status=0
+        if [ "$step" = create ]; then
+            rm -rf "$folder" # a session the aborted run began
+        fi
+        timeout 180 ardour7-lua "$lua" "$step" "$folder" "$name" "$uri" "$@" >"$log" 2>&1 || status=$?
+        if [ "$attempt" -eq 1 ] && known_port_fault "$log" "$status"; then
+            echo "retrying once: ardour7-lua ($step) hit Ardour's known start-up fault:" \
+                "$(grep -m1 'Port already exists' "$log")"
+            continue
+        fi
+        break
+    done
     # Ardour's own chatter, minus its complaints about the MIDI name files it ships.
     grep -E '^(plugin|preset|ERROR|Error|FAIL)' "$log" || true
     if [ "$status" -ne 0 ] || grep -qE '^(ERROR|Error)' "$log"; then
