@@ -227,19 +227,8 @@ void VelmoraKeyboard::computerKeyNoteOff (int note)
 void VelmoraKeyboard::showNotice (const juce::String& text)
 {
     notice = text;
-    const int serial = ++noticeSerial;
     repaint (getNoticeArea());
-
-    juce::Component::SafePointer<VelmoraKeyboard> self (this);
-    juce::Timer::callAfterDelay (kNoticeMilliseconds,
-                                 [self, serial]
-                                 {
-                                     if (self == nullptr || self->noticeSerial != serial)
-                                         return;
-
-                                     self->notice.clear();
-                                     self->repaint (self->getNoticeArea());
-                                 });
+    noticeClearer.startTimer (kNoticeMilliseconds);
 }
 
 juce::Rectangle<int> VelmoraKeyboard::getNoticeArea() const

@@ -105,7 +105,23 @@ private:
     bool animating = false;
     std::atomic<bool> noteArrived { false };
     juce::String notice;
-    int noticeSerial = 0; // which showNotice a pending clear belongs to
+
+    // Clears the notice once its time is up; a newer notice starts the time again.
+    struct NoticeClearer : juce::Timer
+    {
+        explicit NoticeClearer (VelmoraKeyboard& k)
+            : keyboard (k)
+        {
+        }
+        void timerCallback() override
+        {
+            stopTimer();
+            keyboard.notice.clear();
+            keyboard.repaint (keyboard.getNoticeArea());
+        }
+        VelmoraKeyboard& keyboard;
+    };
+    NoticeClearer noticeClearer { *this };
 
     // Drives timerCallback: on the window's vertical blanks when there is a window,
     // so the animation adds no wake-ups of its own (the juce::Timer base is unused).
