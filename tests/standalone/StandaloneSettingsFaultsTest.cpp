@@ -132,8 +132,19 @@ TEST (StandaloneSettingsFaults, ANearlyFullDiskKeepsTheGoodFile)
     Standalone app (findStandalone(), home.folder, server.display());
     const auto window = app.waitForWindow();
     ASSERT_TRUE (window.isNotEmpty()) << app.logText();
-    app.clickPanel (window, kNextX, kNextY);
-    juce::Thread::sleep (3000); // past the save's quiet period
+    // A click can come before a loaded machine's window takes it: click again
+    // until the change has been saved or its save refused (after the quiet period).
+    bool saveTried = false;
+    for (int attempt = 0; attempt < 3 && !saveTried && app.isRunning(); ++attempt)
+    {
+        app.clickPanel (window, kNextX, kNextY);
+        for (int i = 0; i < 60 && !saveTried; ++i)
+        {
+            juce::Thread::sleep (100);
+            saveTried = app.logText().contains ("the settings were not saved") ||
+                        bytesOf (home.settings) != good;
+        }
+    }
     app.signal (SIGTERM);
     EXPECT_TRUE (app.exitedCleanly());
 
