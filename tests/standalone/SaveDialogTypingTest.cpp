@@ -11,6 +11,13 @@ namespace
 {
 constexpr int kSaveX = 798; // the preset bar's Save button, in panel coordinates
 constexpr int kSaveY = 47;
+
+// Only the preset files: the browser writes a hidden timbre cache beside each saved
+// preset in the background, and it may land at any moment during the test.
+int countPresetFiles (const juce::File& folder)
+{
+    return folder.findChildFiles (juce::File::findFiles, false, "*.velmora").size();
+}
 } // namespace
 
 TEST (SaveDialogTyping, TheNameFieldTakesTheTypingAtOnce)
@@ -36,8 +43,7 @@ TEST (SaveDialogTyping, TheNameFieldTakesTheTypingAtOnce)
 
     for (const auto& c : cases)
     {
-        const auto filesBefore =
-            session.getUserPresetsFolder().findChildFiles (juce::File::findFiles, false).size();
+        const auto filesBefore = countPresetFiles (session.getUserPresetsFolder());
         session.clickPanel (kSaveX, kSaveY);
         ASSERT_TRUE (session.waitForWindow ("^Save Preset$", true)) << c.what << ": no dialog";
         ASSERT_TRUE (session.waitForFocus ("^Save Preset$"))
@@ -63,10 +69,7 @@ TEST (SaveDialogTyping, TheNameFieldTakesTheTypingAtOnce)
             juce::Thread::sleep (700);
             EXPECT_TRUE (session.findWindow ("^Save Preset$").isNotEmpty())
                 << c.what << ": the dialog must stay open and say why";
-            EXPECT_EQ (
-                session.getUserPresetsFolder().findChildFiles (juce::File::findFiles, false).size(),
-                filesBefore)
-                << c.what;
+            EXPECT_EQ (countPresetFiles (session.getUserPresetsFolder()), filesBefore) << c.what;
 
             session.key ("Escape");
             EXPECT_TRUE (session.waitForWindow ("^Save Preset$", false)) << c.what;
