@@ -366,6 +366,9 @@ private:
 
     // Hooks the history to the preset and comparison state it also restores.
     void connectEditHistory();
+    // The index a history step's preset has now: a factory index as it was, a
+    // user preset found by its file (-1 when neither is there any more).
+    int presetIndexOf (int index, const juce::String& userPresetFile) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FmSynthAudioProcessor)
 };

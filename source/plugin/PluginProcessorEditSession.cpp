@@ -38,19 +38,26 @@ void FmSynthAudioProcessor::connectEditHistory()
         for (float v : presetLibrary.getPresetSnapshot())
             snapshot.add (v);
 
-        return juce::var (
-            juce::Array<juce::var> { getCurrentPresetIndex(), snapshot, abCompare.toVar() });
+        // A user preset is also named by its file: another instance may add or
+        // delete presets meanwhile, which moves the user presets' indexes.
+        const int index = getCurrentPresetIndex();
+        const auto& userPresets = presetLibrary.getUserPresets();
+        const int position = index - kNumFactoryPresets;
+        const juce::String file = position >= 0 && position < (int) userPresets.size()
+                                      ? userPresets[(size_t) position].file.getFullPathName()
+                                      : juce::String();
+
+        return juce::var (juce::Array<juce::var> { index, snapshot, abCompare.toVar(), file });
     };
 
     context.restore = [this] (const juce::var& v)
     {
         const auto* whole = v.getArray();
 
-        if (whole == nullptr || whole->size() != 3)
+        if (whole == nullptr || whole->size() != 4)
             return;
 
-        const int index = (*whole)[0];
-        setCurrentPresetIndex (index >= 0 && index < getNumPresets() ? index : -1);
+        setCurrentPresetIndex (presetIndexOf ((*whole)[0], (*whole)[3].toString()));
         std::vector<float> presetSnapshot;
 
         if (const auto* snapshot = (*whole)[1].getArray())
@@ -67,6 +74,20 @@ void FmSynthAudioProcessor::connectEditHistory()
     // A controller moves parameters continuously, as automation does: those
     // moves are not steps of the history.
     midiLearn.applyMove = [this] (const std::function<void()>& move) { editHistory.ignore (move); };
+}
+
+int FmSynthAudioProcessor::presetIndexOf (int index, const juce::String& userPresetFile) const
+{
+    if (userPresetFile.isEmpty())
+        return index >= 0 && index < kNumFactoryPresets ? index : -1;
+
+    const auto& userPresets = presetLibrary.getUserPresets();
+
+    for (size_t i = 0; i < userPresets.size(); ++i)
+        if (userPresets[i].file.getFullPathName() == userPresetFile)
+            return kNumFactoryPresets + (int) i;
+
+    return -1; // its file is gone
 }
 
 void FmSynthAudioProcessor::loadPresetAsEdit (int index)

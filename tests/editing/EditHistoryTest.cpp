@@ -169,6 +169,40 @@ TEST (EditHistory, APresetRecallIsOneStepThatRestoresThePresetAndItsMarker)
     EXPECT_FALSE (p.isCurrentPresetModified());
 }
 
+TEST (EditHistory, UndoFindsAUserPresetByItsFileAfterAnotherInstanceChangedTheList)
+{
+    ProcessorHarness h;
+    auto& p = *h.processor;
+    auto& history = p.getEditHistory();
+
+    ASSERT_TRUE (p.saveUserPreset ("Moss"));
+    ASSERT_TRUE (p.saveUserPreset ("Zinc"));
+    p.loadPresetAsEdit (128); // Moss
+    p.loadPresetAsEdit (3);
+
+    // Another instance on the same data folder adds a preset that sorts first,
+    // then deletes Zinc: Moss moves to 129, and 130 is no preset at all.
+    {
+        FmSynthAudioProcessor other;
+        ASSERT_TRUE (other.saveUserPreset ("Amber"));
+        ASSERT_TRUE (other.deleteUserPreset (130));
+    }
+    p.getPresetLibrary().refreshIfChanged();
+    ASSERT_EQ (p.getNumPresets(), 130);
+
+    ASSERT_TRUE (history.undo());
+    EXPECT_EQ (p.getCurrentPresetIndex(), 129);
+    EXPECT_EQ (p.getPresetLibrary().getUserPresets()[1].name, "Moss");
+
+    // Zinc, current before the recall of Moss, is gone: no preset is current.
+    ASSERT_TRUE (history.undo());
+    EXPECT_EQ (p.getCurrentPresetIndex(), -1);
+
+    ASSERT_TRUE (history.redo());
+    ASSERT_TRUE (history.redo());
+    EXPECT_EQ (p.getCurrentPresetIndex(), 3);
+}
+
 TEST (EditHistory, ValuesSetWithoutAGestureAreNotRecorded)
 {
     ProcessorHarness h;
