@@ -353,9 +353,10 @@ private:
     // The saved state's "presetName": the current user preset's name, written
     // only while a user preset is current. readPresetName returns false when
     // the state has no name; otherwise index becomes the preset of that name,
-    // or -1 when none has it.
+    // or -1 when none has it. Of files that share the name (extensions that
+    // differ in case), the one at the saved index wins, then the first listed.
     void writePresetName (juce::ValueTree& state) const;
-    bool readPresetName (const juce::ValueTree& state, int& index) const;
+    bool readPresetName (const juce::ValueTree& state, int savedIndex, int& index) const;
 
     // The saved state's "ABCOMPARE" and "MIDIMAP" elements. The read functions
     // take them out of the tree, which the parameter tree then keeps.

@@ -74,7 +74,8 @@ void FmSynthAudioProcessor::writePresetName (juce::ValueTree& state) const
         state.removeProperty (kPresetName, nullptr);
 }
 
-bool FmSynthAudioProcessor::readPresetName (const juce::ValueTree& state, int& index) const
+bool FmSynthAudioProcessor::readPresetName (const juce::ValueTree& state, int savedIndex,
+                                            int& index) const
 {
     if (!state.hasProperty (kPresetName))
         return false;
@@ -85,6 +86,14 @@ bool FmSynthAudioProcessor::readPresetName (const juce::ValueTree& state, int& i
     index = -1;
 
     const auto& userPresets = getUserPresets();
+    const int savedPosition = savedIndex - kNumFactoryPresets;
+
+    if (savedPosition >= 0 && savedPosition < (int) userPresets.size() &&
+        userPresets[(size_t) savedPosition].name == name)
+    {
+        index = savedIndex;
+        return true;
+    }
 
     for (size_t i = 0; i < userPresets.size(); ++i)
     {
@@ -160,7 +169,7 @@ void FmSynthAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     int named = -1;
 
-    if (readPresetName (state, named))
+    if (readPresetName (state, (int) index, named))
         index = named;
 
     setCurrentPresetIndex ((int) index);

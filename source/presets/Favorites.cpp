@@ -1,6 +1,7 @@
 #include "presets/DataFolderLock.h"
 #include "presets/PresetLibrary.h"
 #include "presets/TextFiles.h"
+#include "presets/UserPresetFormat.h"
 
 #include <algorithm>
 #include <map>
@@ -15,13 +16,17 @@ namespace presets
 // come back the same from a line of the file (a control character such as a
 // line break, white space at its end) is written as "userfile:" and the name
 // with '%', control characters and white space as %XX, byte by byte of its
-// UTF-8 form; readers that know only the first two forms skip such lines.
+// UTF-8 form; readers that know only the first two forms skip such lines. Of
+// files that share a name (extensions differing in case), all but the one the
+// name's id goes to are written as "userfilename:" and the whole file name,
+// escaped the same way.
 
 namespace
 {
 const juce::String kFactoryPrefix ("factory:");
 const juce::String kUserPrefix ("user:");
 const juce::String kUserFilePrefix ("userfile:");
+const juce::String kUserFileNamePrefix ("userfilename:");
 
 bool contains (const std::vector<juce::String>& list, const juce::String& id)
 {
@@ -80,51 +85,14 @@ juce::String escapedName (const juce::String& name)
     return text;
 }
 
-std::optional<juce::String> unescapedName (const juce::String& text)
-{
-    juce::MemoryOutputStream bytes;
-    const auto utf8 = text.toStdString();
-
-    for (size_t i = 0; i < utf8.size(); ++i)
-    {
-        if (utf8[i] != '%')
-        {
-            bytes.writeByte (utf8[i]);
-            continue;
-        }
-
-        const int high =
-            i + 2 < utf8.size()
-                ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) utf8[i + 1])
-                : -1;
-        const int low =
-            i + 2 < utf8.size()
-                ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) utf8[i + 2])
-                : -1;
-
-        if (high < 0 || low < 0)
-            return std::nullopt;
-
-        bytes.writeByte ((char) (high * 16 + low));
-        i += 2;
-    }
-
-    if (!juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()),
-                                                (int) bytes.getDataSize()))
-        return std::nullopt;
-
-    return juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()),
-                                   (int) bytes.getDataSize());
-}
-
-// The position of the first user preset of each name, so that ids are looked
-// up in logarithmic time instead of by going through the whole list.
-std::map<juce::String, int> firstPositionsByName (const std::vector<UserPreset>& list)
+// The position of the first user preset of each favourite id, so that ids are
+// looked up in logarithmic time instead of by going through the whole list.
+std::map<juce::String, int> positionsById (const std::vector<UserPreset>& list)
 {
     std::map<juce::String, int> positions;
 
     for (size_t i = 0; i < list.size(); ++i)
-        positions.emplace (list[i].name, (int) i);
+        positions.emplace (list[i].favoriteId, (int) i);
 
     return positions;
 }
@@ -135,15 +103,34 @@ juce::String PresetLibrary::userFavoriteId (const juce::String& name)
     return survivesALine (name) ? kUserPrefix + name : kUserFilePrefix + escapedName (name);
 }
 
-std::optional<juce::String> PresetLibrary::userPresetNameOfId (const juce::String& id)
+void PresetLibrary::assignUserFavoriteIds()
 {
-    if (id.startsWith (kUserPrefix))
-        return id.substring (kUserPrefix.length());
+    const auto savedAs = [] (const UserPreset& preset)
+    { return preset.file.getFileName() == preset.name + kUserPresetExtension; };
 
-    if (id.startsWith (kUserFilePrefix))
-        return unescapedName (id.substring (kUserFilePrefix.length()));
+    std::set<juce::String> namesSavedAs;
 
-    return std::nullopt;
+    for (const auto& preset : userPresets)
+        if (savedAs (preset))
+            namesSavedAs.insert (preset.name);
+
+    std::set<juce::String> namesGiven;
+
+    for (auto& preset : userPresets)
+    {
+        const bool ownsTheName = savedAs (preset) || (namesSavedAs.count (preset.name) == 0 &&
+                                                      namesGiven.count (preset.name) == 0);
+
+        if (ownsTheName)
+        {
+            preset.favoriteId = userFavoriteId (preset.name);
+            namesGiven.insert (preset.name);
+        }
+        else
+        {
+            preset.favoriteId = kUserFileNamePrefix + escapedName (preset.file.getFileName());
+        }
+    }
 }
 
 TextFileStatus PresetLibrary::readFavoritesFile (std::vector<juce::String>& ids,
@@ -170,7 +157,7 @@ TextFileStatus PresetLibrary::readFavoritesFile (std::vector<juce::String>& ids,
             continue;
 
         if (!line.startsWith (kFactoryPrefix) && !line.startsWith (kUserPrefix) &&
-            !line.startsWith (kUserFilePrefix))
+            !line.startsWith (kUserFilePrefix) && !line.startsWith (kUserFileNamePrefix))
             continue;
 
         if (seen.insert (line).second)
@@ -211,10 +198,10 @@ std::vector<juce::String> PresetLibrary::keptFavorites (const std::vector<juce::
 {
     std::vector<juce::String> kept;
     std::set<juce::String> seen;
-    std::set<juce::String> userNames;
+    std::set<juce::String> userIds;
 
     for (const auto& preset : userPresets)
-        userNames.insert (preset.name);
+        userIds.insert (preset.favoriteId);
 
     for (const auto& id : ids)
     {
@@ -222,10 +209,10 @@ std::vector<juce::String> PresetLibrary::keptFavorites (const std::vector<juce::
 
         if (id.startsWith (kFactoryPrefix))
             keep = isFactoryIndex (readLeadingInt (id.substring (kFactoryPrefix.length())));
-        else if (const auto name = userPresetNameOfId (id))
-            // Only the form this program writes for that name: another
+        else
+            // Only the form this program writes for a listed preset: another
             // spelling of it would never show as the preset's star.
-            keep = userNames.count (*name) > 0 && userFavoriteId (*name) == id;
+            keep = userIds.count (id) > 0;
 
         if (keep && seen.insert (id).second)
             kept.push_back (id);
@@ -353,7 +340,7 @@ juce::String PresetLibrary::getFavoriteIdForIndex (int index) const
         return {};
 
     if (index >= kNumFactoryPresets)
-        return userFavoriteId (userPresets[(size_t) (index - kNumFactoryPresets)].name);
+        return userPresets[(size_t) (index - kNumFactoryPresets)].favoriteId;
 
     return kFactoryPrefix + juce::String (index);
 }
@@ -392,7 +379,7 @@ std::vector<int> PresetLibrary::getFavoriteIndices() const
 {
     std::vector<int> result;
     std::vector<bool> added ((size_t) getNumPresets(), false);
-    const auto userPositions = firstPositionsByName (userPresets);
+    const auto userPositions = positionsById (userPresets);
 
     for (const auto& id : favoriteIds)
     {
@@ -405,12 +392,9 @@ std::vector<int> PresetLibrary::getFavoriteIndices() const
             if (isFactoryIndex (i))
                 index = i;
         }
-        else if (const auto name = userPresetNameOfId (id))
+        else if (const auto found = userPositions.find (id); found != userPositions.end())
         {
-            const auto found = userPositions.find (*name);
-
-            if (found != userPositions.end())
-                index = kNumFactoryPresets + found->second;
+            index = kNumFactoryPresets + found->second;
         }
 
         if (index >= 0 && !added[(size_t) index])

@@ -14,13 +14,14 @@
 
 namespace presets
 {
-// One preset file of the user preset folder: its name, its file and its
-// (parameter ID, plain value) list.
+// One preset file of the user preset folder: its name, its file, its
+// (parameter ID, plain value) list and the favourite id its star is kept under.
 struct UserPreset
 {
     juce::String name;
     juce::File file;
     std::vector<std::pair<juce::String, float>> values;
+    juce::String favoriteId;
 };
 
 // Everything about presets that is not sound: the factory bank's recall into a
@@ -89,7 +90,12 @@ public:
     //==========================================================================
     // Favourites, by id: "factory:<index>" or "user:<preset name>" (a name
     // that would not survive a line of the file, "userfile:" and the name
-    // with its control characters, white space and '%' as %XX). Toggling
+    // with its control characters, white space and '%' as %XX). A file whose
+    // extension differs from ".velmora" in case only ("Pad.VELMORA") shares
+    // its name with "Pad.velmora": the name's id goes to the file spelt as
+    // this program saves it, or else to the first such file listed, and any
+    // other file of that name is starred as "userfilename:" and its whole
+    // file name, escaped the same way. Toggling
     // gives or takes the star as this library shows it, applied to what the
     // file holds at that moment.
     void loadFavorites();
@@ -121,9 +127,9 @@ private:
     // The (parameter ID, plain value) list of a preset index.
     std::vector<std::pair<juce::String, float>> getPresetValues (int index) const;
 
-    // The favourite id of a user preset's name, and the name a user id names.
+    // The favourite id of a user preset's name, and every listed preset's id.
     static juce::String userFavoriteId (const juce::String& name);
-    static std::optional<juce::String> userPresetNameOfId (const juce::String& id);
+    void assignUserFavoriteIds();
 
     // loadUserPresets, then the current preset put back on the same file.
     void relistKeepingCurrent();

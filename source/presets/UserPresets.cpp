@@ -40,9 +40,20 @@ void PresetLibrary::loadUserPresets()
         userPresets.push_back (std::move (preset));
     }
 
+    // Names equal but for case ("Pad", "pad"), and files of one name
+    // ("Pad.velmora", "Pad.VELMORA"), come in one order whatever order the
+    // folder gives them in, so that their indexes and stars stay put.
     std::sort (userPresets.begin(), userPresets.end(),
                [] (const UserPreset& a, const UserPreset& b)
-               { return a.name.compareIgnoreCase (b.name) < 0; });
+               {
+                   if (const int c = a.name.compareIgnoreCase (b.name); c != 0)
+                       return c < 0;
+                   if (const int c = a.name.compare (b.name); c != 0)
+                       return c < 0;
+                   return a.file.getFileName().compare (b.file.getFileName()) < 0;
+               });
+
+    assignUserFavoriteIds();
 }
 
 juce::String PresetLibrary::sanitiseUserPresetName (const juce::String& name)

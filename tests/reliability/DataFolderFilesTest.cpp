@@ -247,3 +247,75 @@ TEST (DataFolderFiles, EveryReadablePresetFileIsListedRecalledStarredAndDeleted)
         << "every star went with its preset";
     EXPECT_EQ (reloaded.getUserPresets().size(), 1u) << "only the preset saved above is left";
 }
+
+TEST (DataFolderFiles, FilesOfOneNameKeepStarsAndPlacesOfTheirOwn)
+{
+    // The folder lists extensions regardless of case, so "Pad.velmora" and
+    // "Pad.VELMORA" are both "Pad". Each keeps a star of its own, a lone
+    // "Solo.Velmora" keeps the id an earlier version gave it, names equal but
+    // for case come in the same order whichever file was written first, and a
+    // saved session comes back on its own file.
+    const juce::String files[] = { "Pad.VELMORA",  "Pad.velmora", "Pad.Velmora",
+                                   "Solo.Velmora", "pad.velmora", "Pad.velmora.VELMORA" };
+    const std::vector<juce::String> expectedIds = {
+        "userfilename:Pad.VELMORA",
+        "userfilename:Pad.Velmora",
+        "user:Pad",
+        "user:pad",
+        "user:Pad.velmora",
+        "user:Solo",
+    };
+
+    for (const bool reversed : { false, true })
+    {
+        TempDataFolder folder;
+        std::map<juce::String, float> levels;
+
+        for (size_t n = 0; n < std::size (files); ++n)
+        {
+            const auto& file = files[reversed ? std::size (files) - 1 - n : n];
+            const float level = 0.1f + 0.1f * (float) (&file - files);
+            folder.writePreset (file,
+                                "VelmoraPreset 1\r\nop1_level=" + juce::String (level) + "\r\n");
+            levels[file] = level;
+        }
+
+        std::vector<juce::String> ids;
+        {
+            FmSynthAudioProcessor p;
+            ASSERT_EQ (p.getUserPresets().size(), std::size (files));
+
+            for (int i = 0; i < (int) std::size (files); ++i)
+            {
+                const int index = FmSynthAudioProcessor::kNumFactoryPresets + i;
+                ids.push_back (p.getPresetLibrary().getFavoriteIdForIndex (index));
+                p.loadPreset (index);
+                EXPECT_NEAR (p.getApvts().getRawParameterValue ("op1_level")->load(),
+                             levels[p.getUserPresets()[(size_t) i].file.getFileName()], 1e-5);
+            }
+
+            EXPECT_EQ (ids, expectedIds) << "reversed: " << reversed;
+            p.toggleFavorite (FmSynthAudioProcessor::kNumFactoryPresets + 0);
+            p.toggleFavorite (FmSynthAudioProcessor::kNumFactoryPresets + 2);
+        }
+
+        // Read back by another instance: the two starred files, and not the
+        // others of their name.
+        FmSynthAudioProcessor reloaded;
+        EXPECT_EQ (reloaded.getFavoriteIndices(),
+                   (std::vector<int> { FmSynthAudioProcessor::kNumFactoryPresets + 0,
+                                       FmSynthAudioProcessor::kNumFactoryPresets + 2 }))
+            << "reversed: " << reversed;
+        EXPECT_EQ (reloaded.getUserPresets()[0].file.getFileName(), "Pad.VELMORA");
+        EXPECT_EQ (reloaded.getUserPresets()[2].file.getFileName(), "Pad.velmora");
+
+        // A session saved on one of them comes back on that one.
+        reloaded.loadPreset (FmSynthAudioProcessor::kNumFactoryPresets + 2);
+        juce::MemoryBlock state;
+        reloaded.getStateInformation (state);
+        FmSynthAudioProcessor restored;
+        restored.setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_EQ (restored.getCurrentPresetIndex(), FmSynthAudioProcessor::kNumFactoryPresets + 2);
+        EXPECT_FALSE (restored.isCurrentPresetModified());
+    }
+}
