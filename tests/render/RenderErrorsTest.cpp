@@ -205,6 +205,11 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase {
             "sample_rate_hexadecimal", { "--sample-rate", "0xBB80" }, "the sample rate must be" },
         ErrorCase { "scale_without_a_name", { "--scl", "" }, "--scl needs a file name" },
+        ErrorCase { "midi_without_a_name", { "--midi", "" }, "--midi needs a file name" },
+        ErrorCase { "out_without_a_name", { "--out", " " }, "--out needs a file name" },
+        ErrorCase { "preset_file_without_a_name",
+                    { "--preset-file", "" },
+                    "--preset-file needs a file name" },
         ErrorCase { "map_without_a_name",
                     { "--scl", "@INPUTS/five.scl", "--kbm", " " },
                     "--kbm needs a file name" },

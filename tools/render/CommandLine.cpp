@@ -271,6 +271,12 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
 
             sawRenderOption = true;
 
+            // An empty name would name the current folder.
+            if ((arg == "--preset-file" || arg == "--midi" || arg == "--out" || arg == "--scl" ||
+                 arg == "--kbm") &&
+                v.trim().isEmpty())
+                return arg + " needs a file name";
+
             if (arg == "--preset")
             {
                 if (cl.preset.isNotEmpty())
@@ -335,9 +341,6 @@ juce::String parseCommandLine (const juce::StringArray& args, CommandLine& cl)
                 auto& file = arg == "--scl" ? cl.scaleFile : cl.mapFile;
                 if (file != juce::File())
                     return arg + " is given twice";
-                // An empty name would name the current folder.
-                if (v.trim().isEmpty())
-                    return arg + " needs a file name";
                 file = argumentFile (v);
             }
             else if (arg == "--max-length")
