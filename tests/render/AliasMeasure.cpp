@@ -39,27 +39,22 @@ std::vector<float> renderNote (int presetIndex, int midiNote, double rate,
     // near the host's Nyquist frequency depends on its rate (FM Scream's
     // resonant low-pass alone puts the level 0.4 to 0.6 dB apart). What is
     // measured is the voices' path, where the aliases arise.
-    p.getApvts().getParameter ("filter_type")->setValueNotifyingHost (0.0f);
-
-    for (const char* id : { "rev_mix", "dly_mix", "cho_mix" })
+    const auto set = [&p] (const char* id, float plainValue)
     {
         auto* parameter = p.getApvts().getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));
-    }
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    };
+
+    set ("filter_type", 0.0f);
+
+    for (const char* id : { "rev_mix", "dly_mix", "cho_mix" })
+        set (id, 0.0f);
 
     if (bendSemitones > 0)
-    {
-        auto* range = p.getApvts().getParameter ("bend_range");
-        range->setValueNotifyingHost (range->convertTo0to1 ((float) bendSemitones));
-    }
+        set ("bend_range", (float) bendSemitones);
 
     if (approach.fromNote >= 0)
     {
-        const auto set = [&p] (const char* id, float value)
-        {
-            auto* parameter = p.getApvts().getParameter (id);
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-        };
         set ("voice_mode", (float) approach.voiceMode);
         set ("glide_time", approach.glideSeconds);
         set ("glide_mode", (float) params::kGlideAlways);

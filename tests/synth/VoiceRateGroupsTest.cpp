@@ -124,14 +124,9 @@ TEST (VoiceRateGroups, TheRateHoldsTheHighestPitchAGlideOrLegatoChangeReaches)
     {
         ProcessorHarness h (kRate, kBlock);
         auto& p = *h.processor;
-        const auto set = [&p] (const char* id, float value)
-        {
-            auto* parameter = p.getApvts().getParameter (id);
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-        };
-        set ("voice_mode", (float) c.mode);
-        set ("glide_time", c.glideSeconds);
-        set ("glide_mode", (float) params::kGlideAlways);
+        h.set ("voice_mode", (float) c.mode);
+        h.set ("glide_time", c.glideSeconds);
+        h.set ("glide_mode", (float) params::kGlideAlways);
 
         const std::atomic<float> noBend { 0.0f }, noWheel { 0.0f };
         VelmoraSynthesiser synth;
