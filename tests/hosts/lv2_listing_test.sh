@@ -146,4 +146,14 @@ grouped="$(awk -v p="<http://lv2plug.in/ns/ext/port-groups#group>" -v g="$plug"p
 [ "$grouped" -eq 70 ] || fail "$grouped parameters are in a group, expected all 70"
 echo "units and groups: as the editor shows them, all 70 parameters grouped"
 
+# The latency port keeps the unit JUCE gives it.
+latency_port="$(awk '$2 == "<http://lv2plug.in/ns/lv2core#designation>" &&
+    $3 == "<http://lv2plug.in/ns/lv2core#latency>" { print $1 }' "$triples")"
+[ -n "$latency_port" ] || fail "no latency port"
+latency_unit="$(awk -v s="$latency_port" '$1 == s &&
+    $2 == "<http://lv2plug.in/ns/extensions/units#unit>" { print $3 }' "$triples")"
+[ "$latency_unit" = "<http://lv2plug.in/ns/extensions/units#frame>" ] ||
+    fail "the latency port has the unit '$latency_unit', expected units:frame"
+echo "latency port: in frames"
+
 echo "PASS: lilv lists $VELMORA_LV2_URI as an Instrument Plugin with 1 MIDI input, 2 audio outputs and no audio input"

@@ -99,6 +99,7 @@ int main (int argc, char** argv)
     double minimum = NAN, maximum = NAN;
     int fixedPoints = 0, units = 0;
     const char* unit = nullptr; // of the parameter being declared
+    bool inParameter = false;   // within a "plug:" block, which ends at an empty line
 
     while (std::getline (in, line))
     {
@@ -106,6 +107,7 @@ int main (int argc, char** argv)
         {
             minimum = maximum = NAN;
             unit = lv2UnitOf (line);
+            inParameter = startsWith (line, "plug:");
         }
 
         if (const auto v = valueAfter (line, "lv2:minimum"); !std::isnan (v))
@@ -128,8 +130,9 @@ int main (int argc, char** argv)
             at != std::string::npos && line.compare (at + mbox.size(), 7, "mailto:") != 0)
             line.insert (at + mbox.size(), "mailto:");
 
-        // A file fixed before keeps one unit per parameter.
-        if (startsWith (trimmed (line), "units:unit "))
+        // A file fixed before keeps one unit per parameter; the units JUCE
+        // writes itself (the latency port's frames) stay.
+        if (inParameter && startsWith (trimmed (line), "units:unit "))
             continue;
 
         out << line << '\n';
