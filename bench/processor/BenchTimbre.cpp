@@ -2,6 +2,7 @@
 // background thread spends per user preset that is not cached yet), and
 // ranking a preset among the factory bank and 10,000 user presets (what the
 // browser's message thread spends each time the cursor moves).
+#include "presets/PresetLibrary.h"
 #include "similarity/TimbreProbe.h"
 #include "timbre/FactoryTimbre.h"
 
@@ -13,7 +14,7 @@ namespace
 void BM_TimbreProbeRender (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    const auto values = similarity::factoryPresetValues (48);
+    const auto values = presets::factoryPresetValues (48);
 
     for (auto _ : state)
         benchmark::DoNotOptimize (similarity::renderProbe (values));
@@ -22,7 +23,7 @@ void BM_TimbreProbeRender (benchmark::State& state)
 void BM_TimbreMeasure (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    const auto samples = similarity::renderProbe (similarity::factoryPresetValues (48));
+    const auto samples = similarity::renderProbe (presets::factoryPresetValues (48));
 
     for (auto _ : state)
         benchmark::DoNotOptimize (timbre::measure (samples));

@@ -21,6 +21,13 @@ constexpr const auto& kResonanceRow = params::parameterRow ("filter_reso");
 } // namespace
 
 FmSynthAudioProcessor::FmSynthAudioProcessor()
+    : FmSynthAudioProcessor (WithoutDataFolder {})
+{
+    loadUserPresets();
+    loadFavorites();
+}
+
+FmSynthAudioProcessor::FmSynthAudioProcessor (WithoutDataFolder)
     : juce::AudioProcessor (
           BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , apvts (*this, nullptr, "FmSynth", createParameterLayout())
@@ -57,8 +64,6 @@ FmSynthAudioProcessor::FmSynthAudioProcessor()
 
     rateGroups = std::make_unique<VoiceRateGroups>();
 
-    loadUserPresets();
-    loadFavorites();
     connectEditHistory();
 }
 

@@ -37,6 +37,14 @@ public:
     FmSynthAudioProcessor();
     ~FmSynthAudioProcessor() override;
 
+    // A processor that lists no user presets and reads no favourites: one that
+    // only renders a sound it is given (the timbre probe), so that it does not
+    // read the whole data folder each time it is made.
+    struct WithoutDataFolder
+    {
+    };
+    explicit FmSynthAudioProcessor (WithoutDataFolder);
+
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     //==========================================================================

@@ -24,6 +24,9 @@ struct UserPreset
     juce::String favoriteId;
 };
 
+// A factory preset's (parameter ID, plain value) list.
+ParameterValues factoryPresetValues (int index);
+
 // Everything about presets that is not sound: the factory bank's recall into a
 // processor's parameters, the snapshot behind the modified marker, the user
 // preset files, the favourites and the data folder they live in.

@@ -65,11 +65,18 @@ std::vector<std::pair<juce::String, float>> PresetLibrary::getPresetValues (int 
     }
     else
     {
-        const auto& preset = kFactoryPresets[(size_t) index];
-
-        for (const auto& o : getOverrides (preset))
-            values.emplace_back (o.paramId, o.value);
+        values = factoryPresetValues (index);
     }
+
+    return values;
+}
+
+ParameterValues factoryPresetValues (int index)
+{
+    ParameterValues values;
+
+    for (const auto& o : getOverrides (kFactoryPresets[(size_t) index]))
+        values.emplace_back (o.paramId, o.value);
 
     return values;
 }

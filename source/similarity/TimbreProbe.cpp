@@ -2,7 +2,6 @@
 
 #include "plugin/PluginProcessor.h"
 
-#include "presets/FactoryPresets.h"
 #include <juce_events/juce_events.h>
 
 #include <cmath>
@@ -14,6 +13,10 @@ namespace
 {
 void setPlainValue (juce::RangedAudioParameter& parameter, float value)
 {
+    // As a recall does: a value that is not a number is skipped.
+    if (std::isnan (value))
+        return;
+
     parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
 }
 
@@ -51,7 +54,8 @@ struct ProbeProcessor
     }
 
     juce::Thread* worker;
-    std::unique_ptr<FmSynthAudioProcessor> processor = std::make_unique<FmSynthAudioProcessor>();
+    std::unique_ptr<FmSynthAudioProcessor> processor =
+        std::make_unique<FmSynthAudioProcessor> (FmSynthAudioProcessor::WithoutDataFolder {});
 };
 } // namespace
 
@@ -113,15 +117,5 @@ std::vector<float> renderProbe (const presets::ParameterValues& values,
 timbre::Features measurePreset (const presets::ParameterValues& values)
 {
     return timbre::measure (renderProbe (values));
-}
-
-presets::ParameterValues factoryPresetValues (int index)
-{
-    presets::ParameterValues values;
-
-    for (const auto& o : presets::getOverrides (presets::kFactoryPresets[(size_t) index]))
-        values.emplace_back (o.paramId, o.value);
-
-    return values;
 }
 } // namespace similarity

@@ -31,7 +31,4 @@ std::vector<float> renderProbe (const presets::ParameterValues& values,
 
 // renderProbe measured.
 timbre::Features measurePreset (const presets::ParameterValues& values);
-
-// A factory preset's list, as measurePreset takes it.
-presets::ParameterValues factoryPresetValues (int index);
 } // namespace similarity

@@ -168,3 +168,22 @@ TEST (UserTimbreCache, CacheFilesOfPresetsThatAreGoneAreRemovedAndForeignOnesKep
     EXPECT_FALSE (similarity::UserTimbreCache::cacheFileFor (gone).exists());
     EXPECT_TRUE (foreign.existsAsFile()) << "not one of ours: kept";
 }
+
+TEST (UserTimbreCache, AValueThatIsNotANumberIsSkippedAsARecallSkipsIt)
+{
+    // A recall leaves such a parameter at its default; the probe must measure
+    // that same sound.
+    for (const char* line : { "op2_level=nan\r\n", "op2_level=-nan\r\n" })
+    {
+        presets::ParameterValues values, withNaN;
+        ASSERT_TRUE (presets::parseUserPresetLines (
+            juce::StringArray::fromLines ("VelmoraPreset 1\r\nalgorithm=1\r\n"), values));
+        ASSERT_TRUE (presets::parseUserPresetLines (
+            juce::StringArray::fromLines (juce::String ("VelmoraPreset 1\r\nalgorithm=1\r\n") +
+                                          line),
+            withNaN));
+        ASSERT_EQ (withNaN.size(), values.size() + 1) << line;
+        EXPECT_TRUE (std::isnan (withNaN.back().second)) << line;
+        EXPECT_EQ (similarity::renderProbe (withNaN), similarity::renderProbe (values)) << line;
+    }
+}

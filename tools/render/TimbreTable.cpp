@@ -1,6 +1,7 @@
 #include "TimbreTable.h"
 
-#include "presets/FactoryPresets.h"
+#include "WavFileOutput.h"
+#include "presets/PresetLibrary.h"
 #include "similarity/TimbreProbe.h"
 #include "similarity/UserTimbreCache.h"
 
@@ -17,7 +18,7 @@ std::vector<timbre::Features> measureFactoryTimbre (int jobs)
     auto work = [&]
     {
         for (int i = next++; i < presets::kNumFactoryPresets; i = next++)
-            bank[(size_t) i] = similarity::measurePreset (similarity::factoryPresetValues (i));
+            bank[(size_t) i] = similarity::measurePreset (presets::factoryPresetValues (i));
     };
 
     std::vector<std::thread> threads;
@@ -35,26 +36,8 @@ std::vector<timbre::Features> measureFactoryTimbre (int jobs)
 
 bool writeSourceFile (const juce::File& file, const juce::String& text)
 {
-    if (file.isDirectory())
-        return false;
-
-    juce::TemporaryFile temp (file);
     const auto bytes = text.toStdString();
-
-    {
-        juce::FileOutputStream out (temp.getFile());
-
-        if (!out.openedOk() || !out.write (bytes.data(), bytes.size()))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    return temp.getFile().getSize() == (juce::int64) bytes.size() &&
-           temp.overwriteTargetFileWithTemporary();
+    return writeFileAtomically (file, juce::MemoryBlock (bytes.data(), bytes.size()));
 }
 
 juce::String contentHash (const juce::String& text)
