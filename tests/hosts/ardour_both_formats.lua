@@ -64,7 +64,7 @@ local function report()
 		end
 	end
 	print(string.format("presets %d", presets))
-	for i = 0, 59 do
+	for i = 0, 69 do
 		local _, descriptor = plugin:get_parameter_descriptor(i, ARDOUR.ParameterDescriptor())
 		local value = ARDOUR.LuaAPI.get_processor_param(processor, i, true)
 		print(string.format("param VST3 %d %.9g %s", i, value, descriptor[2].label))

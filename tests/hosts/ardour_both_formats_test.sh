@@ -13,7 +13,7 @@
 # driver) creates the session with a "VST3" and an "LV2" MIDI track, loads
 # "Bass — Dub Sub" from Ardour's preset list on the VST3, sets its "Op 1 Level"
 # after that, rolls the transport, saves and quits; a second process loads the
-# session, rolls, saves and quits. The VST3's 60 parameters as the reloaded
+# session, rolls, saves and quits. The VST3's 70 parameters as the reloaded
 # Ardour holds them must equal what the first process held, the edited "Op 1
 # Level" included.
 #
@@ -77,7 +77,7 @@ run_ardour()
         fail "the plug-in hit a JUCE assertion inside Ardour ($step)"
     fi
     grep '^param VST3 ' "$log" | awk '{ print $3, $4 }' >"$VELMORA_TMP/$step-params.txt"
-    [ "$(wc -l <"$VELMORA_TMP/$step-params.txt")" -eq 60 ] || fail "Ardour reported no VST3 parameters ($step)"
+    [ "$(wc -l <"$VELMORA_TMP/$step-params.txt")" -eq 70 ] || fail "Ardour reported no VST3 parameters ($step)"
 }
 
 for cycle in $(seq "$cycles"); do
