@@ -52,11 +52,12 @@ struct OperatorPhases
 struct ControlInputs
 {
     const float* pitchEnvelope;
-    const float* bend;  // semitones
-    const float* wheel; // the smoothed modulation wheel
-    const float* lfo;   // the LFO's waveform
+    const float* bend;         // semitones
+    const float* wheel;        // the smoothed modulation wheel: the tremolo's depth
+    const float* vibratoDepth; // the vibrato's: the wheel, deepened by pressure
+    const float* lfo;          // the LFO's waveform
     float pitchDepth;
-    float vibratoDepth;
+    float vibratoRange;
     float lfoLevel;
 };
 

@@ -201,13 +201,14 @@ void controlValues (const ControlInputs& in, float* __restrict exponent, float* 
     const float* __restrict pitchEnvelope = in.pitchEnvelope;
     const float* __restrict bend = in.bend;
     const float* __restrict wheel = in.wheel;
+    const float* __restrict vibratoDepth = in.vibratoDepth;
     const float* __restrict lfo = in.lfo;
-    const float pitchDepth = in.pitchDepth, vibratoDepth = in.vibratoDepth;
+    const float pitchDepth = in.pitchDepth, vibratoRange = in.vibratoRange;
     const float lfoLevel = in.lfoLevel;
 
     for (int i = 0; i < count; ++i)
     {
-        const float vibrato = vibratoDepth * wheel[i] * lfo[i];
+        const float vibrato = vibratoRange * vibratoDepth[i] * lfo[i];
         exponent[i] = (pitchEnvelope[i] * pitchDepth + bend[i] + vibrato) / 12.0f;
         gain[i] = 1.0f - 0.5f * lfo[i] * lfoLevel * wheel[i];
     }

@@ -3,7 +3,8 @@
 #include "engine/FastMath.h"
 #include "engine/MathKernels.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cmath>
 
 namespace fm
 {
@@ -57,8 +58,7 @@ float semitonesBetween (float fromFrequency, float toFrequency) noexcept
         term *= z2;
     }
 
-    constexpr double kLog2E = 1.4426950408889634;
-    return (float) (12.0 * ((double) (exponent - 1) + 2.0 * sum * kLog2E));
+    return (float) (12.0 * ((double) (exponent - 1) + 2.0 * sum * math::kLog2E));
 }
 
 bool allFinite (const float* values, int numSamples) noexcept
@@ -441,24 +441,32 @@ void Voice::controlValues (Chunk& chunk) noexcept
     else
         shapeWaveBlock (p.lfoWave, chunk.lfoFraction, lfo, count);
 
+    // The vibrato's depth: the wheel's, deepened by pressure where there is some.
+    const float* vibratoDepths = depth;
+    float pressedDepth[kChunkSize];
+
+    if (pressed)
+    {
+        for (int i = 0; i < count; ++i)
+            pressedDepth[i] =
+                pressure[i] != 0.0f ? std::min (depth[i] + pressure[i], 1.0f) : depth[i];
+
+        vibratoDepths = pressedDepth;
+    }
+
     const auto& kernels = math::kernels();
     float exponent[kChunkSize];
     kernels.controlValues (
-        { chunk.pitchEnv, bend, depth, lfo, p.pitchDepth, vibratoDepth, p.lfoLevel }, exponent,
-        chunk.gain, count);
+        { chunk.pitchEnv, bend, depth, vibratoDepths, lfo, p.pitchDepth, vibratoDepth, p.lfoLevel },
+        exponent, chunk.gain, count);
 
-    // Pressure or a glide in this chunk: the pitch once more with them, in the same order of
-    // operations, so samples without either keep the values above.
-    if (pressed || glideSamples > 0)
+    // The samples a glide covers: their pitch once more with its offset, in the same order of
+    // operations as the kernel's.
+    for (int i = 0; i < glideSamples; ++i)
     {
-        for (int i = 0; i < count; ++i)
-        {
-            const float pitchDepth =
-                pressure[i] != 0.0f ? std::min (depth[i] + pressure[i], 1.0f) : depth[i];
-            const float vibrato = vibratoDepth * pitchDepth * lfo[i];
-            const float semis = chunk.pitchEnv[i] * p.pitchDepth + bend[i] + vibrato;
-            exponent[i] = (i < glideSamples ? semis + glideOffset[i] : semis) / 12.0f;
-        }
+        const float vibrato = vibratoDepth * vibratoDepths[i] * lfo[i];
+        const float semis = chunk.pitchEnv[i] * p.pitchDepth + bend[i] + vibrato;
+        exponent[i] = (semis + glideOffset[i]) / 12.0f;
     }
 
     kernels.exp2s (exponent, chunk.baseFrequency, count);
