@@ -54,6 +54,7 @@ void SixteenVoicesPlaying (benchmark::State& state)
             voices[(size_t) i].noteOn (48 + 3 * i, 0.8f);
 
         long nextChange = 0;
+        bool up = true; // the notes move up and down in turn
 
         for (long done = 0; done < (long) kRate; done += kHostBlock)
         {
@@ -62,9 +63,10 @@ void SixteenVoicesPlaying (benchmark::State& state)
                 for (int i = 0; i < kVoices; ++i)
                 {
                     auto& v = voices[(size_t) i];
-                    v.changeNote (v.noteFrequency * (done % 9600 == 0 ? 1.12f : 0.9f), 0.05f);
+                    v.changeNote (v.noteFrequency * (up ? 1.12f : 0.9f), 0.05f);
                 }
 
+                up = !up;
                 nextChange += 4800;
             }
 
