@@ -3,6 +3,7 @@
 // without it rendering exactly what the processor rendered before the limiter, and the master
 // gain gliding per sample instead of stepping at every block.
 #include "support/ProcessorHarness.h"
+#include "support/SavedState.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,6 @@
 
 namespace
 {
-juce::MemoryBlock stateOf (FmSynthAudioProcessor& p)
-{
-    juce::MemoryBlock blob;
-    p.getStateInformation (blob);
-    return blob;
-}
-
 // The state as a processor without the limiter setting wrote it.
 juce::MemoryBlock withoutLimiterAttribute (const juce::MemoryBlock& blob)
 {
@@ -85,7 +79,7 @@ TEST (OutputStage, LimiterSettingInTheSavedState)
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
         EXPECT_TRUE (p.isLimiterEnabled()) << c.what << ": a new instance has it on";
 
-        const auto saved = stateOf (p);
+        const auto saved = savedStateOf (p);
         const auto blob = c.attribute == nullptr ? withoutLimiterAttribute (saved)
                                                  : withLimiterAttribute (saved, c.attribute);
         p.setLimiterEnabled (c.before);
@@ -93,7 +87,7 @@ TEST (OutputStage, LimiterSettingInTheSavedState)
         EXPECT_EQ (p.isLimiterEnabled(), c.expected) << c.what;
 
         // What is restored is saved again.
-        const auto again = stateOf (p);
+        const auto again = savedStateOf (p);
         auto xml = juce::AudioProcessor::getXmlFromBinary (again.getData(), (int) again.getSize());
         EXPECT_EQ (xml->getStringAttribute ("limiter"), c.expected ? "On" : "Off") << c.what;
     }
@@ -114,7 +108,7 @@ TEST (OutputStage, OldStateWithoutTheLimiterRendersAsBefore)
     EXPECT_LE (peakOf (onOutput), 1.0f);
 
     ProcessorHarness source;
-    const auto oldState = withoutLimiterAttribute (stateOf (*source.processor));
+    const auto oldState = withoutLimiterAttribute (savedStateOf (*source.processor));
     ProcessorHarness restored;
     restored.processor->setStateInformation (oldState.getData(), (int) oldState.getSize());
     const auto actual = restored.renderSamples (48128, 2, loudChord);

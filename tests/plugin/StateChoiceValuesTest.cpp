@@ -13,8 +13,7 @@ namespace
 juce::String stateTextWith (const juce::String& id, const juce::String& valueText)
 {
     FmSynthAudioProcessor source;
-    juce::MemoryBlock block;
-    source.getStateInformation (block);
+    const auto block = savedStateOf (source);
     auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
 
     for (auto* child : xml->getChildIterator())

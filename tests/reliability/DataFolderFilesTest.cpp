@@ -6,6 +6,7 @@
 #include "presets/TextFiles.h"
 #include "reliability/AssertionCatcher.h"
 #include "reliability/InputChecks.h"
+#include "support/SavedState.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -311,8 +312,7 @@ TEST (DataFolderFiles, FilesOfOneNameKeepStarsAndPlacesOfTheirOwn)
 
         // A session saved on one of them comes back on that one.
         reloaded.loadPreset (FmSynthAudioProcessor::kNumFactoryPresets + 2);
-        juce::MemoryBlock state;
-        reloaded.getStateInformation (state);
+        const auto state = savedStateOf (reloaded);
         FmSynthAudioProcessor restored;
         restored.setStateInformation (state.getData(), (int) state.getSize());
         EXPECT_EQ (restored.getCurrentPresetIndex(), FmSynthAudioProcessor::kNumFactoryPresets + 2);

@@ -11,6 +11,7 @@
 #include "support/LockCounter.h"
 #include "support/ProcessorHarness.h"
 #include "support/RandomNotes.h"
+#include "support/SavedState.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,7 @@ juce::MemoryBlock stateWith (FmSynthAudioProcessor::Quality quality, int preset)
     source.processor->loadPreset (preset);
     source.processor->setQuality (quality);
     EXPECT_EQ (source.processor->getTuning().load (kScale, {}), "");
-    juce::MemoryBlock blob;
-    source.processor->getStateInformation (blob);
-    return blob;
+    return savedStateOf (*source.processor);
 }
 
 // Renders blocks on its own thread while the calling thread edits; `fault`

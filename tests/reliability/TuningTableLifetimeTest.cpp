@@ -1,6 +1,7 @@
 // Replaced tuning tables: kept while an audio block that may read them runs,
 // freed afterwards, so that loads and restores do not pile them up.
 #include "support/ProcessorHarness.h"
+#include "support/SavedState.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,7 @@ TEST (TuningTableLifetime, RestoresWithATuningDoNotGrowMemory)
 {
     ProcessorHarness source;
     ASSERT_EQ (source.processor->getTuning().load (kScale, {}), "");
-    juce::MemoryBlock blob;
-    source.processor->getStateInformation (blob);
+    const auto blob = savedStateOf (*source.processor);
 
     ProcessorHarness h (48000.0, 128);
     auto& p = *h.processor;

@@ -4,6 +4,7 @@
 #include "plugin/PluginProcessor.h"
 #include "standalone/SettingsFileWriter.h"
 #include "standalone/StandaloneProcess.h"
+#include "support/SavedState.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,7 @@ juce::String settingsWithPreset (int preset)
     TempDataFolder data;
     FmSynthAudioProcessor processor;
     processor.loadPreset (preset);
-    juce::MemoryBlock state;
-    processor.getStateInformation (state);
+    const auto state = savedStateOf (processor);
 
     juce::XmlElement doc ("PROPERTIES");
     auto* e = doc.createNewChildElement ("VALUE");
