@@ -12,21 +12,19 @@ namespace presets
 {
 
 // Favourites are stored by id, not by index, so they survive changes of the
-// index space: "factory:<index>" or "user:<preset name>". A name that would not
+// index space: "factory:<index>", "user:<preset name>", or "userfile:" and the
+// preset's whole file name with '%', control characters and white space as
+// %XX, byte by byte of its UTF-8 form. The last is for a name that would not
 // come back the same from a line of the file (a control character such as a
-// line break, white space at its end) is written as "userfile:" and the name
-// with '%', control characters and white space as %XX, byte by byte of its
-// UTF-8 form; readers that know only the first two forms skip such lines. Of
-// files that share a name (extensions differing in case), all but the one the
-// name's id goes to are written as "userfilename:" and the whole file name,
-// escaped the same way.
+// line break, white space at its end), and for files that share a name
+// (extensions differing in case) but for the one the name's id goes to;
+// readers that know only the first two forms skip such lines.
 
 namespace
 {
 const juce::String kFactoryPrefix ("factory:");
 const juce::String kUserPrefix ("user:");
 const juce::String kUserFilePrefix ("userfile:");
-const juce::String kUserFileNamePrefix ("userfilename:");
 
 bool contains (const std::vector<juce::String>& list, const juce::String& id)
 {
@@ -98,11 +96,6 @@ std::map<juce::String, int> positionsById (const std::vector<UserPreset>& list)
 }
 } // namespace
 
-juce::String PresetLibrary::userFavoriteId (const juce::String& name)
-{
-    return survivesALine (name) ? kUserPrefix + name : kUserFilePrefix + escapedName (name);
-}
-
 void PresetLibrary::assignUserFavoriteIds()
 {
     const auto savedAs = [] (const UserPreset& preset)
@@ -121,14 +114,14 @@ void PresetLibrary::assignUserFavoriteIds()
         const bool ownsTheName = savedAs (preset) || (namesSavedAs.count (preset.name) == 0 &&
                                                       namesGiven.count (preset.name) == 0);
 
-        if (ownsTheName)
+        if (ownsTheName && survivesALine (preset.name))
         {
-            preset.favoriteId = userFavoriteId (preset.name);
+            preset.favoriteId = kUserPrefix + preset.name;
             namesGiven.insert (preset.name);
         }
         else
         {
-            preset.favoriteId = kUserFileNamePrefix + escapedName (preset.file.getFileName());
+            preset.favoriteId = kUserFilePrefix + escapedName (preset.file.getFileName());
         }
     }
 }
@@ -157,7 +150,7 @@ TextFileStatus PresetLibrary::readFavoritesFile (std::vector<juce::String>& ids,
             continue;
 
         if (!line.startsWith (kFactoryPrefix) && !line.startsWith (kUserPrefix) &&
-            !line.startsWith (kUserFilePrefix) && !line.startsWith (kUserFileNamePrefix))
+            !line.startsWith (kUserFilePrefix))
             continue;
 
         if (seen.insert (line).second)

@@ -91,14 +91,13 @@ public:
     bool deleteUserPreset (int index);
 
     //==========================================================================
-    // Favourites, by id: "factory:<index>" or "user:<preset name>" (a name
-    // that would not survive a line of the file, "userfile:" and the name
-    // with its control characters, white space and '%' as %XX). A file whose
-    // extension differs from ".velmora" in case only ("Pad.VELMORA") shares
-    // its name with "Pad.velmora": the name's id goes to the file spelt as
-    // this program saves it, or else to the first such file listed, and any
-    // other file of that name is starred as "userfilename:" and its whole
-    // file name, escaped the same way. Toggling
+    // Favourites, by id: "factory:<index>" or "user:<preset name>". A name
+    // that would not survive a line of the file, and a file whose extension
+    // differs from ".velmora" in case only ("Pad.VELMORA", which shares its name
+    // with "Pad.velmora"), are starred as "userfile:" and the whole file name
+    // with its control characters, white space and '%' as %XX. A name's id
+    // goes to the file spelt as this program saves it, or else to the first
+    // such file listed. Toggling
     // gives or takes the star as this library shows it, applied to what the
     // file holds at that moment.
     void loadFavorites();
@@ -130,8 +129,7 @@ private:
     // The (parameter ID, plain value) list of a preset index.
     std::vector<std::pair<juce::String, float>> getPresetValues (int index) const;
 
-    // The favourite id of a user preset's name, and every listed preset's id.
-    static juce::String userFavoriteId (const juce::String& name);
+    // Every listed user preset's favourite id.
     void assignUserFavoriteIds();
 
     // loadUserPresets, then the current preset put back on the same file.

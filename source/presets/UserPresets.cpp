@@ -24,7 +24,7 @@ void PresetLibrary::loadUserPresets()
 
     // Every readable preset file is listed under its own name, also one this
     // program would not save under (a copied-in "Pad: Warm", a name of 70
-    // characters, a line break); its favourite id carries the name exactly.
+    // characters, a line break); its favourite id names it exactly.
     // Files unchanged since the last listing are not read again.
     for (auto& listed : userPresetFiles.readFolder (folder))
     {

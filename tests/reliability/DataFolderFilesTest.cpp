@@ -259,8 +259,8 @@ TEST (DataFolderFiles, FilesOfOneNameKeepStarsAndPlacesOfTheirOwn)
     const juce::String files[] = { "Pad.VELMORA",  "Pad.velmora", "Pad.Velmora",
                                    "Solo.Velmora", "pad.velmora", "Pad.velmora.VELMORA" };
     const std::vector<juce::String> expectedIds = {
-        "userfilename:Pad.VELMORA",
-        "userfilename:Pad.Velmora",
+        "userfile:Pad.VELMORA",
+        "userfile:Pad.Velmora",
         "user:Pad",
         "user:pad",
         "user:Pad.velmora",
