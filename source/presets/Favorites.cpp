@@ -230,36 +230,9 @@ bool PresetLibrary::writeFavoritesFile (const std::vector<juce::String>& ids) co
 
 void PresetLibrary::saveFavorites()
 {
-    favoriteIds = keptFavorites (favoriteIds);
-    const auto file = getFavoritesFile();
-
-    // A file that is there but could not be read is never replaced by the
-    // part of it this session knows.
-    if (favoritesFileProblem.isNotEmpty())
-    {
-        logFavoritesProblem ("favourites not saved; " + file.getFullPathName() +
-                             " is kept because " + favoritesFileProblem);
-        return;
-    }
-
-    if (!file.getParentDirectory().createDirectory().wasOk())
-        return;
-
-    const DataFolderLock lock (file.getParentDirectory());
-
-    if (!lock.isLocked())
-    {
-        logFavoritesProblem ("favourites not saved into " + file.getFullPathName() + ": " +
-                             lock.getProblem());
-        return;
-    }
-
-    const auto seen = stampNow (file);
-
-    if (writeFavoritesFile (favoriteIds))
-        readFavorites = stampNow (file);
-    else
-        readFavorites = seen;
+    // What the file holds now, under the folder's lock, without the ids that
+    // name no preset: stars another instance gave meanwhile are kept.
+    changeFavoritesFile ([] (std::vector<juce::String>&) {});
 }
 
 bool PresetLibrary::changeFavoritesFile (
