@@ -195,12 +195,19 @@ juce::SynthesiserVoice* VelmoraSynthesiser::startOn (juce::SynthesiserVoice* voi
     return nullptr;
 }
 
-void VelmoraSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velocity)
+bool VelmoraSynthesiser::isPlayable (int midiNoteNumber) const
 {
     if (tuningTable != nullptr && juce::isPositiveAndBelow (midiNoteNumber, tuning::kNumKeys))
         if (const auto* table = tuningTable->load (std::memory_order_seq_cst))
-            if (!table->mapped[(size_t) midiNoteNumber])
-                return;
+            return table->mapped[(size_t) midiNoteNumber];
+
+    return true;
+}
+
+void VelmoraSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velocity)
+{
+    if (!isPlayable (midiNoteNumber))
+        return;
 
     const juce::ScopedLock sl (lock);
     const bool keyWasHeld = numHeld > 0;
@@ -240,17 +247,23 @@ void VelmoraSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float vel
     const juce::ScopedLock sl (lock);
     releaseKey (midiChannel, midiNoteNumber);
 
-    const bool sounding = monoVoice != nullptr && voices.contains (monoVoice) &&
-                          monoVoice->isKeyDown() &&
+    const bool sounding = voiceMode() != params::kPoly && monoVoice != nullptr &&
+                          voices.contains (monoVoice) && monoVoice->isKeyDown() &&
                           monoVoice->getCurrentlyPlayingNote() == midiNoteNumber &&
                           monoVoice->isPlayingChannel (midiChannel);
 
-    if (voiceMode() != params::kPoly && sounding && numHeld > 0)
+    // Back to the latest key still held that the tuning plays (one loaded while the keys were
+    // held may leave some unmapped), as if it were played again: Legato moves the sounding
+    // note there, Mono restarts it; a glide applies as to any note played while another is
+    // held.
+    int backTo = sounding ? numHeld - 1 : -1;
+
+    while (backTo >= 0 && !isPlayable (held[(size_t) backTo].note))
+        --backTo;
+
+    if (backTo >= 0)
     {
-        // Back to the latest key still held, as if it were played again: Legato moves the
-        // sounding note there, Mono restarts it; a glide applies as to any note played while
-        // another is held.
-        const HeldKey back = held[(size_t) numHeld - 1];
+        const HeldKey back = held[(size_t) backTo];
         FmVoice::NoteStart start;
         start.legato = voiceMode() == params::kLegato;
         start.glideFromCurrent = glideWanted (true);

@@ -107,6 +107,8 @@ private:
 
     int voiceMode() const;
     bool glideWanted (bool keyWasHeld) const;
+    // False for a key the loaded tuning leaves unmapped.
+    bool isPlayable (int midiNoteNumber) const;
 
     const std::atomic<const tuning::Table*>* tuningTable = nullptr;
     const std::atomic<float>* voiceModeValue = nullptr;

@@ -247,3 +247,47 @@ TEST (TuningPlayback, OnlyRegularFilesOfAtMost64KbAreRead)
         EXPECT_EQ (text, "untouched");
     }
 }
+
+TEST (TuningPlayback, MonoAndLegatoNeverGoBackToAKeyATuningLoadedMeanwhileLeavesUnmapped)
+{
+    // Hold C#4, then E4; load a map that leaves C#4 unmapped; release E4. The
+    // voice must not move to C#4, which has no pitch any more (it held a
+    // constant level there): the note is released and dies away.
+    for (const float mode : { 1.0f, 2.0f })
+    {
+        ProcessorHarness h;
+        makePureSine (h);
+        h.set ("voice_mode", mode);
+        h.renderSamples ((int) (0.3 * h.rate), 1,
+                         [] (juce::MidiBuffer& midi, int pos)
+                         {
+                             if (pos == 0)
+                             {
+                                 midi.addEvent (juce::MidiMessage::noteOn (1, 61, 0.8f), 0);
+                                 midi.addEvent (juce::MidiMessage::noteOn (1, 64, 0.8f), 10);
+                             }
+                         });
+        ASSERT_EQ (h.processor->getTuning().load (kJustMajor, kWhiteKeysAt432), "");
+
+        const auto out =
+            h.renderSamples ((int) (2.0 * h.rate), 1,
+                             [] (juce::MidiBuffer& midi, int pos)
+                             {
+                                 if (pos == 0)
+                                     midi.addEvent (juce::MidiMessage::noteOff (1, 64), 0);
+                             });
+        const auto rmsFrom = [&out, &h] (double seconds)
+        {
+            double sum = 0.0;
+            const int from = (int) (seconds * h.rate), length = (int) (0.1 * h.rate);
+
+            for (int i = from; i < from + length; ++i)
+                sum += (double) out.getSample (0, i) * out.getSample (0, i);
+
+            return std::sqrt (sum / length);
+        };
+
+        // Released, the level falls below 1 % of the note's within 2 s (it stayed at 94 %).
+        EXPECT_LT (rmsFrom (1.9), 0.01 * rmsFrom (0.0)) << "voice mode " << mode;
+    }
+}
