@@ -297,7 +297,8 @@ private:
 
     // A host's program change waits a moment for a state restore that replaces
     // it (see setCurrentProgram). After the preset library, which it recalls from.
-    DeferredProgramChange programChange { [this] (int index) { loadPreset (index); } };
+    // A host's program change is a recall as the preset bar's is: one step of the history.
+    DeferredProgramChange programChange { [this] (int index) { loadPresetAsEdit (index); } };
 
     // Renders the voices into buffer (which is clear) at the chosen quality.
     void renderVoices (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);

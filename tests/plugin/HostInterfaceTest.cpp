@@ -1,4 +1,5 @@
 #include "plugin/PluginProcessor.h"
+#include "support/SavedState.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +134,23 @@ TEST (HostInterface, OtherFormatsAreNotToldOfUnchangedValues)
         EXPECT_TRUE (heard.values.empty()) << "wrapper type " << (int) type;
         processor->removeListener (&heard);
     }
+}
+
+TEST (HostInterface, AVst3ProgramChangeIsOneStepOfTheHistory)
+{
+    TempDataFolder data;
+    auto processor = makeProcessorFor (juce::AudioProcessor::wrapperType_VST3);
+    auto& p = *processor;
+    p.loadPresetAsEdit (3);
+    const float before = p.getApvts().getParameter ("op1_level")->getValue();
+
+    p.setCurrentProgram (7);
+    (void) savedStateOf (p); // a host asking for the state carries the change out at once
+    ASSERT_EQ (p.getCurrentPresetIndex(), 7);
+    EXPECT_EQ (p.getEditHistory().getNumUndoSteps(), 2);
+
+    ASSERT_TRUE (p.getEditHistory().undo());
+    EXPECT_EQ (p.getCurrentPresetIndex(), 3);
+    EXPECT_EQ (p.getApvts().getParameter ("op1_level")->getValue(), before);
+    EXPECT_FALSE (p.isCurrentPresetModified());
 }
