@@ -5,8 +5,6 @@
 #include "style/Palette.h"
 #include "timbre/FactoryTimbre.h"
 
-#include <cstring>
-
 namespace
 {
 constexpr int kTimerHz = 10;
@@ -89,7 +87,7 @@ void PresetBrowser::open()
     setVisible (true);
     toFront (false);
     lastCurrent = library.getCurrentPresetIndex();
-    lastUserPresets = userPresetsSignature();
+    lastUserPresets = library.getUserPresetsGeneration();
     lastFavorites = library.getFavoriteIds();
     refreshList();
     list.setCursorPreset (library.getCurrentPresetIndex());
@@ -229,35 +227,6 @@ void PresetBrowser::toggleFavorite (int index)
         list.getListBox().repaint();
 }
 
-juce::uint64 PresetBrowser::userPresetsSignature() const
-{
-    // FNV-1a over the names' characters and the values' bits: cheap enough for a
-    // timer with thousands of presets.
-    juce::uint64 h = 14695981039346656037ull;
-    const auto mix = [&h] (juce::uint64 v)
-    {
-        h ^= v;
-        h *= 1099511628211ull;
-    };
-
-    for (const auto& p : library.getUserPresets())
-    {
-        for (auto c : p.name)
-            mix ((juce::uint64) c);
-
-        for (const auto& [id, value] : p.values)
-        {
-            juce::uint32 bits = 0;
-            std::memcpy (&bits, &value, sizeof bits);
-            mix (bits);
-        }
-
-        mix (0xffu);
-    }
-
-    return h;
-}
-
 void PresetBrowser::measureUserPresets()
 {
     std::vector<juce::File> files;
@@ -310,11 +279,9 @@ void PresetBrowser::timerCallback()
     if (ticks % kTimerHz == 0 && library.refreshIfChanged() && onFavoritesChanged)
         onFavoritesChanged();
 
-    if (const auto signature =
-            ticks % (kTimerHz / 2) == 0 ? userPresetsSignature() : lastUserPresets;
-        signature != lastUserPresets)
+    if (library.getUserPresetsGeneration() != lastUserPresets)
     {
-        lastUserPresets = signature;
+        lastUserPresets = library.getUserPresetsGeneration();
         refreshList();
         measureUserPresets();
     }

@@ -87,7 +87,6 @@ private:
     // "More like this" for the cursor's preset, or the current one.
     void updateSimilar();
     // A hash of the user presets' names and values: what changed behind the browser.
-    juce::uint64 userPresetsSignature() const;
 
     presets::PresetLibrary& library;
     std::function<void (int index)> recallPreset;
@@ -102,7 +101,7 @@ private:
     SimilarPresetsList similar;
 
     int lastCurrent = -2;
-    juce::uint64 lastUserPresets = 0;
+    std::uint64_t lastUserPresets = 0; // the library's user preset generation shown
     int ticks = 0;
     std::vector<juce::String> lastFavorites;
 

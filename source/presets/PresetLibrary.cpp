@@ -99,14 +99,9 @@ bool PresetLibrary::refreshIfChanged()
 
     if (changedSince (listedFolder, stampNow (getUserPresetsFolder())))
     {
-        const auto before = userPresets;
+        const auto before = userPresetsGeneration;
         relistKeepingCurrent();
-
-        const auto same = [] (const UserPreset& a, const UserPreset& b)
-        { return a.name == b.name && a.file == b.file && a.values == b.values; };
-
-        changed = !std::equal (before.begin(), before.end(), userPresets.begin(), userPresets.end(),
-                               same);
+        changed = userPresetsGeneration != before;
     }
 
     if (changedSince (readFavorites, stampNow (getFavoritesFile())))

@@ -6,6 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -85,6 +86,9 @@ public:
     const std::vector<UserPreset>& getUserPresets() const { return userPresets; }
     // How many preset files the listing has parsed since the library was made.
     int userPresetFilesParsed() const noexcept { return userPresetFiles.filesParsed(); }
+    // Counts the listings that changed the user presets (their names, files or values):
+    // a list showing them is built again when it moves.
+    std::uint64_t getUserPresetsGeneration() const noexcept { return userPresetsGeneration; }
     static juce::String sanitiseUserPresetName (const juce::String& name);
     static juce::File getUserPresetFileForName (const juce::String& name);
     bool saveUserPreset (const juce::String& name);
@@ -132,6 +136,8 @@ private:
     // Every listed user preset's favourite id.
     void assignUserFavoriteIds();
 
+    // The folder's readable presets into userPresets, sorted, with their favourite ids.
+    void listUserPresets();
     // loadUserPresets, then the current preset put back on the same file.
     void relistKeepingCurrent();
 
@@ -172,6 +178,7 @@ private:
     static SeenStamp stampNow (const juce::File& file);
     static bool changedSince (const SeenStamp& seen, const SeenStamp& now);
     SeenStamp listedFolder, readFavorites;
+    std::uint64_t userPresetsGeneration = 0;
 
     static juce::File dataFolderOverride;
 

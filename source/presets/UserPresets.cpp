@@ -13,8 +13,19 @@ namespace presets
 
 void PresetLibrary::loadUserPresets()
 {
+    const auto before = std::move (userPresets);
     userPresets.clear();
+    listUserPresets();
 
+    const auto same = [] (const UserPreset& a, const UserPreset& b)
+    { return a.name == b.name && a.file == b.file && a.values == b.values; };
+
+    if (!std::equal (before.begin(), before.end(), userPresets.begin(), userPresets.end(), same))
+        ++userPresetsGeneration;
+}
+
+void PresetLibrary::listUserPresets()
+{
     const auto folder = getUserPresetsFolder();
     // Looked at before listing: a change while listing shows at the next refresh.
     listedFolder = stampNow (folder);

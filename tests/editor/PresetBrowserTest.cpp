@@ -339,3 +339,21 @@ TEST_F (PresetBrowserOnPanel, UserPresetsAreMeasuredWhenFirstListedOrSavedAndJoi
     ASSERT_FALSE (similar.getNeighbours().empty());
     EXPECT_EQ (similar.getNeighbours().front().index, 16);
 }
+
+TEST_F (PresetBrowserOnPanel, APresetAnotherInstanceSavesJoinsTheOpenList)
+{
+    open ({ "Listed" });
+    panel->togglePresetBrowser();
+    const auto before = shown().size();
+
+    {
+        FmSynthAudioProcessor other; // on the same data folder
+        ASSERT_TRUE (other.saveUserPreset ("Amber"));
+    }
+
+    for (int i = 0; i < 30 && shown().size() == before; ++i)
+        editortest::pumpMessages (100);
+
+    EXPECT_EQ (shown().size(), before + 1);
+    EXPECT_EQ (library().getUserPresets().front().name, "Amber");
+}
