@@ -1,5 +1,6 @@
 #include "editor/PresetBar.h"
 
+#include "editor/PresetFilter.h"
 #include "editor/PresetNameDialog.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetLabel.h"
@@ -182,23 +183,7 @@ juce::String PresetBar::getPresetItemText (int index) const
 
 std::vector<int> PresetBar::getPresetMenuOrder() const
 {
-    std::vector<int> order;
-    order.reserve ((size_t) library.getNumPresets());
-
-    // Categories in the order they first occur in the bank, computed each time.
-    juce::StringArray categories;
-    for (const auto& preset : presets::kFactoryPresets)
-        categories.addIfNotAlreadyThere (preset.category);
-
-    for (const auto& category : categories)
-        for (int i = 0; i < kNumFactory; ++i)
-            if (category == presets::kFactoryPresets[(size_t) i].category)
-                order.push_back (i);
-
-    for (int i = kNumFactory; i < library.getNumPresets(); ++i)
-        order.push_back (i);
-
-    return order;
+    return PresetFilter::menuOrder (library);
 }
 
 void PresetBar::addPresetMenuItem (const juce::String& text, int id)

@@ -43,11 +43,10 @@ juce::String PresetFilter::categoryOf (const presets::PresetLibrary&, int index)
     return kUser;
 }
 
-std::vector<int> PresetFilter::matching (const presets::PresetLibrary& library,
-                                         const juce::String& category, const juce::String& search)
+std::vector<int> PresetFilter::menuOrder (const presets::PresetLibrary& library)
 {
-    const auto words = juce::StringArray::fromTokens (search.toLowerCase(), " \t", "");
     std::vector<int> order;
+    order.reserve ((size_t) library.getNumPresets());
 
     for (const auto& c : categories())
         for (int i = 0; i < presets::kNumFactoryPresets; ++i)
@@ -57,9 +56,16 @@ std::vector<int> PresetFilter::matching (const presets::PresetLibrary& library,
     for (int i = presets::kNumFactoryPresets; i < library.getNumPresets(); ++i)
         order.push_back (i);
 
+    return order;
+}
+
+std::vector<int> PresetFilter::matching (const presets::PresetLibrary& library,
+                                         const juce::String& category, const juce::String& search)
+{
+    const auto words = juce::StringArray::fromTokens (search.toLowerCase(), " \t", "");
     std::vector<int> shown;
 
-    for (int index : order)
+    for (int index : menuOrder (library))
     {
         const auto presetCategory = categoryOf (library, index);
 

@@ -16,6 +16,11 @@ public:
     static const juce::String kFavourites;
     static const juce::String kAll;
 
+    // Every preset index in the menu's order: the factory presets grouped by
+    // category, in the order the categories first occur in the bank, then the
+    // user presets.
+    static std::vector<int> menuOrder (const presets::PresetLibrary& library);
+
     // The words of search (case-insensitive) must each appear in the preset's
     // name or its category ("User" for user presets).
     static std::vector<int> matching (const presets::PresetLibrary& library,
