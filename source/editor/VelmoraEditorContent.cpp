@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "editor/ControlTable.h"
+#include "editor/ControlTooltips.h"
 #include "plugin/PluginProcessor.h"
 #include "style/Fonts.h"
 #include "style/LabelStyles.h"
@@ -273,6 +274,10 @@ VelmoraEditorContent::makeControlLabel (const juce::String& parameterID,
     label->setText (labelText, juce::dontSendNotification);
     label->setFont (velmoraFont (12.0f));
     label->setColour (juce::Label::textColourId, palette::kLabelText);
+    // The label says what its control does, as the control's own tooltip does.
+    label->setTooltip (controltooltips::tooltipFor (
+        parameterID,
+        dynamic_cast<juce::RangedAudioParameter*> (apvtsRef.getParameter (parameterID))));
     return label;
 }
 
@@ -295,7 +300,7 @@ std::unique_ptr<juce::Slider> VelmoraEditorContent::makeRotary (const juce::Stri
 
 VelmoraEditorContent::Knob VelmoraEditorContent::makeKnob (const juce::String& parameterID,
                                                            const juce::String& labelText, int x,
-                                                           int y, const char* tooltip)
+                                                           int y)
 {
     Knob knob;
 
@@ -307,12 +312,6 @@ VelmoraEditorContent::Knob VelmoraEditorContent::makeKnob (const juce::String& p
     knob.slider = makeRotary (parameterID, labelText, kKnobWidth, 18);
     knob.slider->setBounds (x, y + 18, kKnobWidth, 68);
     addStyled (*knob.slider);
-
-    if (tooltip != nullptr)
-    {
-        knob.label->setTooltip (juce::String::fromUTF8 (tooltip));
-        knob.slider->setTooltip (juce::String::fromUTF8 (tooltip));
-    }
 
     knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
         apvtsRef, parameterID, *knob.slider);
@@ -343,8 +342,7 @@ VelmoraEditorContent::makeMacroKnob (const juce::String& parameterID, const juce
 
 VelmoraEditorContent::Choice VelmoraEditorContent::makeChoice (const juce::String& parameterID,
                                                                const juce::String& labelText, int x,
-                                                               int y, int width,
-                                                               const char* tooltip)
+                                                               int y, int width)
 {
     Choice choice;
 
@@ -369,12 +367,6 @@ VelmoraEditorContent::Choice VelmoraEditorContent::makeChoice (const juce::Strin
 
     addStyled (*choice.box);
 
-    if (tooltip != nullptr)
-    {
-        choice.label->setTooltip (juce::String::fromUTF8 (tooltip));
-        choice.box->setTooltip (juce::String::fromUTF8 (tooltip));
-    }
-
     choice.attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
         apvtsRef, parameterID, *choice.box);
     return choice;
@@ -389,11 +381,11 @@ void VelmoraEditorContent::createSectionControls()
         switch (c.kind)
         {
             case Kind::knob:
-                sectionKnobs.push_back (makeKnob (c.parameterId, c.labelText, c.x, c.y, c.tooltip));
+                sectionKnobs.push_back (makeKnob (c.parameterId, c.labelText, c.x, c.y));
                 break;
             case Kind::choice:
                 sectionChoices.push_back (
-                    makeChoice (c.parameterId, c.labelText, c.x, c.y, c.width, c.tooltip));
+                    makeChoice (c.parameterId, c.labelText, c.x, c.y, c.width));
                 break;
             case Kind::macroKnob:
                 macroKnobs.push_back (makeMacroKnob (c.parameterId, c.labelText, c.x, c.y));
@@ -440,9 +432,9 @@ void VelmoraEditorContent::selectOperator (int index)
         const auto id = prefix + c.suffix;
 
         if (c.kind == controltable::Kind::choice)
-            operatorWave = makeChoice (id, c.labelText, c.x, y, c.width, c.tooltip);
+            operatorWave = makeChoice (id, c.labelText, c.x, y, c.width);
         else
-            operatorKnobs[knobSlot++] = makeKnob (id, c.labelText, c.x, y, c.tooltip);
+            operatorKnobs[knobSlot++] = makeKnob (id, c.labelText, c.x, y);
     }
 }
 

@@ -148,10 +148,9 @@ private:
         std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     };
 
-    Knob makeKnob (const juce::String& parameterID, const juce::String& labelText, int x, int y,
-                   const char* tooltip = nullptr);
+    Knob makeKnob (const juce::String& parameterID, const juce::String& labelText, int x, int y);
     Choice makeChoice (const juce::String& parameterID, const juce::String& labelText, int x, int y,
-                       int width, const char* tooltip = nullptr);
+                       int width);
     MacroKnob makeMacroKnob (const juce::String& parameterID, const juce::String& labelText, int x,
                              int y);
 

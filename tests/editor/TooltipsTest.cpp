@@ -52,6 +52,13 @@ TEST (Tooltips, EveryParameterControlSaysWhatItDoesAndItsRange)
 
         const bool isChoice = dynamic_cast<juce::ComboBox*> (c) != nullptr;
         EXPECT_TRUE (tip.contains (isChoice ? "\nChoices: " : "\nRange: ")) << id << ": " << tip;
+
+        // Its label tells the same.
+        if (auto* label = child<juce::Label> (panel, id + ".label"))
+            EXPECT_TRUE (label->getTooltip().startsWith (what))
+                << id << ": " << label->getTooltip();
+        else
+            ADD_FAILURE() << id << ": no label";
     };
 
     for (const auto& row : tableRows())
